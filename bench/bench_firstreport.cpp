@@ -1,0 +1,122 @@
+// Times the report window's first use as the program meets it, with its
+// library and the browser engine not yet in the process: the library loaded,
+// "View Selected..." to the window open, then "&Go" on a year of the ten-year
+// profile to the report shown. Target: under 1 s in all. Runs offscreen unless a
+// display platform is given; exits 1 when the target is missed. Given a file
+// name, it saves a picture of the screen with the report on it there.
+
+#include "tenyearprofile.h"
+
+#include "forms/frmcalview.h"
+#include "forms/reportwindows.h"
+#include "support/fakeprompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <cstdio>
+#include <functional>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kTargetMs = 1000;
+constexpr int kTimeoutMs = 60000;
+
+// Runs the application's event loop, as the program does, until `done`.
+bool runUntil(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(2);
+    QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// The browser view's page, reached by name: this program links no part of the
+// browser engine, as the program doesn't.
+QObject *pageOf(QWidget &window)
+{
+    for (QObject *child : window.findChildren<QObject *>()) {
+        if (qstrcmp(child->metaObject()->className(), "QWebEnginePage") == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+
+    const tamcal::bench::TenYearProfile profile;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(profile.folder().string()));
+    tamcal::test::FakePrompt prompt; // plain hex notes never ask anything
+    frmCalView calendar((profile.folder() / "tamcal").string(), &prompt);
+    calendar.Form_Load();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    // The library first, as opening the window would load it, to time it apart.
+    QString error;
+    if (!tamcal::reportWindowMaker(error)) {
+        std::printf("%s\n", qPrintable(error));
+        return 2;
+    }
+    const qint64 libraryMs = timer.elapsed();
+    calendar.findChild<QAction *>("mnuCalView")->trigger();
+    QWidget *window = calendar.findChild<QWidget *>("frmView");
+    if (!window)
+        return 2;
+    window->findChild<QDateEdit *>("dtpBeg")->setDate(QDate(2004, 1, 1));
+    window->findChild<QDateEdit *>("dtpEnd")->setDate(QDate(2004, 12, 31));
+    const qint64 openedMs = timer.elapsed();
+
+    QObject *page = pageOf(*window);
+    const QUrl report = QUrl::fromLocalFile(
+        QString::fromStdString((profile.folder() / "TamCalendar.htm").string()));
+    QTimer::singleShot(0, window->findChild<QToolButton *>("btnSave"), &QToolButton::click);
+    const bool isShown =
+        page && runUntil([&] {
+            return page->property("url").toUrl() == report && !page->property("loading").toBool();
+        });
+    const qint64 shownMs = timer.elapsed();
+
+    std::printf("First report window, its library and the browser engine loaded on first use\n");
+    std::printf("  the library loaded: %lld ms\n", static_cast<long long>(libraryMs));
+    std::printf("  then View Selected... to the window open: %lld ms\n",
+                static_cast<long long>(openedMs - libraryMs));
+    std::printf("  then Go to the report shown, 366 days (2004), ten-year profile: %lld ms\n",
+                static_cast<long long>(shownMs - openedMs));
+    if (argc > 1) {
+        // The page settles on screen first.
+        runUntil([&] { return timer.elapsed() > shownMs + 1000; });
+        window->screen()->grabWindow(0).save(QString::fromLocal8Bit(argv[1]));
+    }
+    const bool isMet = isShown && shownMs < kTargetMs;
+    std::printf("  in all %lld ms; target under %lld ms: %s\n", static_cast<long long>(shownMs),
+                static_cast<long long>(kTargetMs), isMet ? "met" : "MISSED");
+    return isMet ? 0 : 1;
+}
