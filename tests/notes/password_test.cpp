@@ -3,6 +3,7 @@
 #include "notes/cipher.h"
 #include "notesfixture.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,32 @@ TEST_F(PasswordSession, WrongTwiceSaysIncorrectAndKeepsTheFailedPassword)
     }
 }
 
+// The person asked for a setting to be kept; when the profile cannot take it they
+// are told why, after the question that asked for it.
+TEST_F(PasswordSession, SettingsThatCannotBeKeptAreTold)
+{
+    AppSettings.IniPath = AppSettings.AppFolder + "gone/tamcal.ini";
+    const std::string cause = "\r\n\r\nThe profile " + AppSettings.IniPath +
+                              " could not be written (locking it through " + AppSettings.IniPath +
+                              ".lock): No such file or directory.";
+    CurrentPassword = "wrong";
+    m_prompt.passwords = {"Pass"};
+    m_prompt.answers = {MsgAnswer::Yes};
+    EXPECT_EQ(DecryptNote(protectedValue("Pass", "note"), m_prompt), "note");
+    AppSettings.UsePass = true;
+    CurrentPassword.clear();
+    m_prompt.answers = {MsgAnswer::Yes};
+    EXPECT_EQ(EncryptNote("note", m_prompt), std::nullopt);
+    EXPECT_FALSE(AppSettings.UsePass);
+    expectMessages(
+        {kSavePasswordOffer,
+         {"Your password was not kept in the profile." + cause, "Not Saved!", MsgButtons::Ok,
+          MsgIcon::Exclamation, 1},
+         kNotSaved,
+         {"Password protection is off for now, but the profile still says it is on." + cause,
+          "Not Saved!", MsgButtons::Ok, MsgIcon::Exclamation, 1}});
+}
+
 // A value without the cipher marker would be enciphered by the check, and its result,
 // which starts with "737", would pass for a password that is a prefix of the marker.
 TEST_F(PasswordSession, PlainHexValueFailsTheCheckForEveryPassword)
@@ -162,11 +189,145 @@ TEST_F(PasswordSession, EmptyNoteIsNotEncipheredAndAsksNothing)
     EXPECT_TRUE(m_prompt.messages.empty());
 }
 
-TEST_F(PasswordSession, EnteredPasswordEnciphers)
+// With nothing stored to check it against, the first password of a profile is
+// typed twice; one slip would otherwise lock every note saved under it.
+TEST_F(PasswordSession, FirstPasswordOfAProfileIsTypedTwice)
 {
-    m_prompt.passwords = {"Pass"};
-    EXPECT_EQ(EncryptNote("note", m_prompt), protectedValue("Pass", "note"));
-    EXPECT_EQ(m_prompt.passwordRequests, std::vector<std::string>{""});
+    const Message differ{"The two passwords are not the same, so nothing was stored.\r\n\r\n"
+                         "Type the new password again, then once more to confirm it.",
+                         "Passwords Differ", MsgButtons::Ok, MsgIcon::Exclamation, 1};
+    struct Case
+    {
+        const char *name;
+        std::deque<std::optional<std::string>> passwords; // typed, confirmed, ...
+        std::optional<std::string> value;
+        std::vector<Message> messages;
+        int confirmations;
+    };
+    const std::vector<Case> cases = {
+        {"the same twice", {"Pass", "Pass"}, protectedValue("Pass", "note"), {}, 1},
+        {"a slip, then the same twice",
+         {"Pass", "Pas", "Pass", "Pass"},
+         protectedValue("Pass", "note"),
+         {differ},
+         2},
+        {"confirmation cancelled", {"Pass"}, std::nullopt, {kNotSaved}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startRun();
+        m_prompt.passwords = c.passwords;
+        m_prompt.answers = {MsgAnswer::Ok, MsgAnswer::No};
+        EXPECT_EQ(EncryptNote("note", m_prompt), c.value);
+        expectMessages(c.messages);
+        EXPECT_EQ(m_prompt.confirmations, c.confirmations);
+    }
+}
+
+// A password that has not opened a stored note is checked against one before it
+// enciphers anything: a typo must never become the password of new notes.
+TEST_F(PasswordSession, TypedPasswordMustOpenAStoredNoteBeforeItEnciphers)
+{
+    struct Case
+    {
+        const char *name;
+        std::deque<std::optional<std::string>> passwords;
+        std::optional<std::string> value;
+        std::vector<Message> messages;
+        std::vector<std::string> requests;
+    };
+    const std::vector<Case> cases = {
+        {"right at once", {"hunter2"}, protectedValue("hunter2", "note"), {}, {""}},
+        {"wrong, then right",
+         {"hunter", "hunter2"},
+         protectedValue("hunter2", "note"),
+         {kPasswordIncorrect},
+         {"", "hunter"}},
+        {"wrong twice", {"hunter", "hunter3"}, std::nullopt, {kPasswordIncorrect}, {"", "hunter"}},
+        {"wrong, then cancelled",
+         {"hunter"},
+         std::nullopt,
+         {kPasswordIncorrect, kNotSaved},
+         {"", "hunter"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startRun();
+        AppSettings.UsePass = true;
+        ASSERT_TRUE(
+            WriteIni("Days", "07042004T", protectedValue("hunter2", "old"), AppSettings.IniPath));
+        m_prompt.passwords = c.passwords;
+        m_prompt.answers = {MsgAnswer::Ok, MsgAnswer::No};
+        EXPECT_EQ(EncryptNote("note", m_prompt), c.value);
+        expectMessages(c.messages);
+        EXPECT_EQ(m_prompt.passwordRequests, c.requests);
+        EXPECT_EQ(m_prompt.confirmations, 0);
+    }
+}
+
+// The person's sequence: a wrong password twice while reading, then a save. The
+// rejected password is not used; the save asks again and checks the new one.
+TEST_F(PasswordSession, RejectedPasswordIsNeverUsedToEncipher)
+{
+    struct Case
+    {
+        const char *name;
+        std::deque<std::optional<std::string>> atSave;
+        std::optional<std::string> value;
+        std::size_t messages; // after the read's own "Password is Incorrect"
+    };
+    const std::vector<Case> cases = {
+        {"right password at the save", {"hunter2"}, protectedValue("hunter2", "new"), 0},
+        {"cancelled at the save", {}, std::nullopt, 1},
+        {"the typo again, twice", {"hunter", "hunter"}, std::nullopt, 1},
+    };
+    const std::string stored = protectedValue("hunter2", "old");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startRun();
+        m_prompt.passwords = {"hunter", "hunter"};
+        EXPECT_EQ(DecryptNote(stored, m_prompt), "");
+        ASSERT_TRUE(WriteIni("Days", "07042004T", stored, AppSettings.IniPath));
+        m_prompt.passwords = c.atSave;
+        m_prompt.passwordRequests.clear();
+        m_prompt.messages.clear();
+        m_prompt.answers = {MsgAnswer::No};
+        EXPECT_EQ(EncryptNote("new", m_prompt), c.value);
+        ASSERT_FALSE(m_prompt.passwordRequests.empty()) << "the save asks again";
+        EXPECT_EQ(m_prompt.passwordRequests[0], "hunter");
+        EXPECT_EQ(m_prompt.messages.size(), c.messages);
+    }
+}
+
+TEST_F(PasswordSession, SavedPasswordIsTakenOnlyWhenItOpensTheNotes)
+{
+    struct Case
+    {
+        const char *name;
+        std::string ping;
+        bool hasNote; // a note under "hunter2" is stored
+        bool isTaken;
+    };
+    const std::vector<Case> cases = {
+        {"opens the stored note", "hunter2", true, true},
+        {"stale", "hunter", true, false},
+        {"no note to check it against", "anything", false, true},
+        {"begins with the cipher marker", "737abc", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startRun();
+        ASSERT_TRUE(WriteIni("Main", "ping", HexCode(c.ping, false), AppSettings.IniPath));
+        if (c.hasNote) {
+            ASSERT_TRUE(WriteIni("Days", "07042004T", protectedValue("hunter2", "old"),
+                                 AppSettings.IniPath));
+        }
+        m_prompt.answers = {MsgAnswer::No};
+        const auto value = EncryptNote("note", m_prompt);
+        EXPECT_EQ(value.has_value(), c.isTaken);
+        EXPECT_EQ(m_prompt.passwordRequests.size(), c.isTaken ? 0u : 1u);
+        EXPECT_EQ(CurrentPassword, c.isTaken ? c.ping : "");
+    }
 }
 
 TEST_F(PasswordSession, NoPasswordOffersToTurnProtectionOff)
