@@ -1,13 +1,12 @@
-// Arbitrary text through the plain hex form, the cipher and the password
-// session: decoding anything is safe and gives as many bytes as it reads pairs,
+// Arbitrary text through the plain hex form, the cipher and the protected
+// forms: decoding anything is safe and gives as many bytes as it reads pairs,
 // every text comes back from encoding and from enciphering under any key, and
-// a note stored under the session's password reads back without a question.
+// from either protected form, and opening any value is safe.
 //
 // Input: byte 0 is the key's length, the key follows, the rest is the text.
 #include "notes/cipher.h"
-#include "notes/password.h"
-
-#include "support/fakeprompt.h"
+#include "notes/notesecret.h"
+#include "notes/storedform.h"
 
 #include "fuzzcheck.h"
 
@@ -60,22 +59,35 @@ void checkCryptText(const std::string &text, const std::string &key)
     check("737" + tamcal::HexCode(keystreamed, false) == result, "both directions agree");
 }
 
-void checkPasswordSession(const std::string &note, const std::string &password)
+const tamcal::NoteSecret &quickSecret()
 {
-    if (password.empty() || note.empty())
+    static const tamcal::NoteSecret secret("fuzz", tamcal::KeyParameters{{}, 1, 8192});
+    return secret;
+}
+
+// Every note comes back from the older form under its password (unless the two
+// together begin with the marker, which that form refuses) and from the sealed
+// form under its day only; no stored value, however made, breaks the opening.
+void checkProtectedForms(const std::string &note, const std::string &password)
+{
+    constexpr std::string_view day = "07042004T";
+    const auto sealed = tamcal::protectedValue(note, day, quickSecret(), false);
+    check(sealed && tamcal::noteUnder(*sealed, day, quickSecret()) == note,
+          "sealed form round trip");
+    check(!tamcal::noteUnder(*sealed, "07052004T", quickSecret()), "sealed to its day");
+    check(!tamcal::noteUnder(tamcal::HexCode(note, false), day, quickSecret()),
+          "the plain form never opens as a protected one");
+    tamcal::noteUnder(note, day, quickSecret());
+    tamcal::noteUnder(std::string(tamcal::kSealedMarker) + note, day, quickSecret());
+    if (password.empty())
         return;
-    // A password already known to be right: it enciphers without any question.
-    tamcal::CurrentPassword = password;
-    tamcal::CurrentPasswordStanding = tamcal::PasswordStanding::Trusted;
-    tamcal::test::FakePrompt prompt;
-    const auto stored = tamcal::EncryptNote(note, prompt);
+    const tamcal::NoteSecret older(password, std::nullopt);
+    const auto stored = tamcal::protectedValue(note, day, older, true);
     if ((password + note).starts_with("737")) {
-        check(!stored && prompt.messages.size() == 1, "a clash with the marker is told");
+        check(!stored, "a clash with the marker is refused");
         return;
     }
-    check(stored && tamcal::DecryptNote(*stored, prompt) == note, "password session round trip");
-    check(prompt.messages.empty() && prompt.passwordRequests.empty(), "nothing was asked");
-    tamcal::DecryptNote(note, prompt);
+    check(stored && tamcal::noteUnder(*stored, day, older) == note, "older form round trip");
 }
 
 } // namespace
@@ -89,6 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkHexCode(text);
     checkCryptText(text, key);
     checkCryptText("737" + text, key);
-    checkPasswordSession(text, key);
+    checkProtectedForms(text, key);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "notes/cipher.h"
 #include "notes/password.h"
+#include "notes/storedform.h"
 #include "profile/inifile.h"
 #include "profile/safetycopy.h"
 #include "profile/settings.h"
@@ -27,10 +28,13 @@ std::string readStoredValue(const std::string &key)
 // Every note write goes through here, so the first one of a day finds the
 // profile still as it was and keeps that day's safety copy of it.
 WriteResult storeValue(const std::string &key, const std::optional<std::string> &value,
-                       UserPrompt &prompt)
+                       UserPrompt &prompt, std::vector<IniChange> alongside = {})
 {
     keepDailySafetyCopy(prompt);
-    return WriteIni(kDaysSection, key, value, AppSettings.IniPath);
+    if (alongside.empty())
+        return WriteIni(kDaysSection, key, value, AppSettings.IniPath);
+    alongside.push_back({kDaysSection, key, value});
+    return WriteIniBatch(alongside, AppSettings.IniPath);
 }
 
 } // namespace
@@ -65,10 +69,10 @@ std::string ReadDayNote(const std::string &dayText, UserPrompt &prompt)
     if (stored.empty())
         return {};
     std::string note;
-    if (!isEncipheredForm(stored))
+    if (storedFormOf(stored) == StoredForm::Plain)
         note = HexCode(stored, true);
     else if (AppSettings.UsePass)
-        note = DecryptNote(stored, prompt);
+        note = DecryptNote(stored, prompt, *key);
     return note.empty() ? std::string(kUnreadableNote) : note;
 }
 
@@ -81,10 +85,10 @@ SaveResult WriteDayNote(const std::string &dayText, const std::string &noteText,
         return storeValue(*key, HexCode(noteText, false), prompt);
     if (noteText.empty())
         return storeValue(*key, std::nullopt, prompt);
-    const Encipherment enciphered = encipherNote(noteText, prompt);
+    Encipherment enciphered = encipherNote(noteText, *key, prompt);
     if (!enciphered.value)
         return enciphered.cause;
-    return storeValue(*key, enciphered.value, prompt);
+    return storeValue(*key, enciphered.value, prompt, std::move(enciphered.alongside));
 }
 
 std::string describe(const SaveResult &result)
@@ -102,6 +106,9 @@ std::string describe(const SaveResult &result)
     case SaveCause::NotEnciphered:
         return "Nothing was stored, because the password followed by the note begins with "
                "\"737\" and cannot be enciphered.";
+    case SaveCause::NoKey:
+        return "Nothing was stored, because the key of the protected notes could not be made: "
+               "there is not enough memory for it.";
     case SaveCause::Profile:
         return result.failure ? describe(*result.failure) : std::string();
     }

@@ -3,7 +3,9 @@
 #include "notes/cipher.h"
 #include "notes/daynotes.h"
 #include "notes/notedays.h"
+#include "notes/notesecret.h"
 #include "notes/password.h"
+#include "notes/storedform.h"
 #include "profile/inifile.h"
 #include "profile/settings.h"
 #include "profile/userprompt.h"
@@ -90,9 +92,9 @@ NoteSearch::NoteSearch(UserPrompt &prompt)
 void NoteSearch::readNotes(UserPrompt &prompt)
 {
     for (const auto &day : NotedDays()) {
-        const std::string stored =
-            ReadIni("Days", *dayKey(displayDateText(day)), {}, AppSettings.IniPath, SIZE_MAX);
-        Note note{day, readNote(stored, prompt), {}, false};
+        const std::string key = *dayKey(displayDateText(day));
+        const std::string stored = ReadIni("Days", key, {}, AppSettings.IniPath, SIZE_MAX);
+        Note note{day, readNote(key, stored, prompt), {}, false};
         note.isUnreadable = note.text.empty();
         note.folded = folded(note.text);
         m_notes.push_back(std::move(note));
@@ -102,18 +104,20 @@ void NoteSearch::readNotes(UserPrompt &prompt)
 
 // A note as the day store reads it, except that a protected one never asks:
 // the password was asked for once, at the first protected note.
-std::string NoteSearch::readNote(const std::string &stored, UserPrompt &prompt)
+std::string NoteSearch::readNote(const std::string &key, const std::string &stored,
+                                 UserPrompt &prompt)
 {
-    if (!isEncipheredForm(stored))
+    if (storedFormOf(stored) == StoredForm::Plain)
         return HexCode(stored, true);
-    if (!AppSettings.UsePass || !hasUsablePassword(prompt, stored))
+    if (!AppSettings.UsePass || !hasUsablePassword(prompt, key, stored))
         return {};
-    return noteUnder(stored, CurrentPassword).value_or(std::string());
+    return noteUnder(stored, key, *m_secret).value_or(std::string());
 }
 
 // A password proven earlier in this run stays in use even when one note does not
 // open under it; one just typed must open the first protected note.
-bool NoteSearch::hasUsablePassword(UserPrompt &prompt, const std::string &firstStored)
+bool NoteSearch::hasUsablePassword(UserPrompt &prompt, const std::string &firstKey,
+                                   const std::string &firstStored)
 {
     if (m_passwordUse != PasswordUse::NotTried)
         return m_passwordUse == PasswordUse::Usable;
@@ -122,7 +126,8 @@ bool NoteSearch::hasUsablePassword(UserPrompt &prompt, const std::string &firstS
         CurrentPassword.empty() || CurrentPasswordStanding == PasswordStanding::Rejected;
     if (mustAsk && !AskPassword(prompt))
         return false;
-    const bool opens = noteUnder(firstStored, CurrentPassword).has_value();
+    m_secret = runSecret();
+    const bool opens = noteUnder(firstStored, firstKey, *m_secret).has_value();
     if (opens)
         CurrentPasswordStanding = PasswordStanding::Trusted;
     if (!opens && CurrentPasswordStanding != PasswordStanding::Trusted) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "notes/notesecret.h"
+
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,13 +54,15 @@ private:
     };
 
     void readNotes(UserPrompt &prompt);
-    std::string readNote(const std::string &stored, UserPrompt &prompt);
-    bool hasUsablePassword(UserPrompt &prompt, const std::string &firstStored);
+    std::string readNote(const std::string &key, const std::string &stored, UserPrompt &prompt);
+    bool hasUsablePassword(UserPrompt &prompt, const std::string &firstKey,
+                           const std::string &firstStored);
 
     enum class PasswordUse { NotTried, Usable, Unusable };
 
     std::vector<Note> m_notes; // newest first
     PasswordUse m_passwordUse = PasswordUse::NotTried;
+    std::optional<NoteSecret> m_secret; // the run's, taken at the first protected note
 };
 
 } // namespace tamcal

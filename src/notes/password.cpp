@@ -1,20 +1,33 @@
 #include "notes/password.h"
 
 #include "notes/cipher.h"
+#include "notes/notesecret.h"
+#include "notes/passwordkeeper.h"
+#include "notes/protection.h"
+#include "notes/storedform.h"
 #include "profile/inifile.h"
 #include "profile/settings.h"
 #include "profile/userprompt.h"
+
+#include <utility>
 
 namespace tamcal {
 
 namespace {
 
-// One stored note in the enciphered form: what a password not yet proven must open.
-std::optional<std::string> sampleEncipheredNote()
+std::optional<NoteSecret> cachedRunSecret;
+
+bool isProtected(std::string_view value)
 {
-    return FindIniValue(
-        "Days", [](std::string_view value) { return isEncipheredForm(value); },
-        AppSettings.IniPath);
+    return storedFormOf(value) != StoredForm::Plain;
+}
+
+// Whether the profile holds anything a password must open: the sealed check
+// value, or a protected note.
+bool hasProtectedValues()
+{
+    return !ReadIni("Main", kKeyCheckEntry, {}, AppSettings.IniPath).empty() ||
+           FindIniValue("Days", isProtected, AppSettings.IniPath).has_value();
 }
 
 void trust(bool isTrusted)
@@ -22,24 +35,64 @@ void trust(bool isTrusted)
     CurrentPasswordStanding = isTrusted ? PasswordStanding::Trusted : PasswordStanding::Rejected;
 }
 
-void reportIncorrect(UserPrompt &prompt)
+void tell(UserPrompt &prompt, const std::string &text, const std::string &title)
 {
-    prompt.showMessage({"Password is Incorrect", "Password is Incorrect", MsgButtons::Ok,
-                        MsgIcon::Exclamation, 1});
+    prompt.showMessage({text, title, MsgButtons::Ok, MsgIcon::Exclamation, 1});
 }
 
-// The password kept in the profile, taken only when it opens the stored notes
-// (any will do for a profile without enciphered notes); a stale one is ignored.
-void adoptSavedPassword()
+void reportIncorrect(UserPrompt &prompt)
 {
-    const std::string saved = HexCode(IniAccess("Main", "ping", std::string(), false), true);
-    if (saved.empty() || saved.starts_with(kCipherMarker))
-        return;
-    const auto sample = sampleEncipheredNote();
-    if (sample && !noteUnder(*sample, saved))
-        return;
-    CurrentPassword = saved;
+    tell(prompt, "Password is Incorrect", "Password is Incorrect");
+}
+
+// Takes the password for the run when it opens the profile's notes; its key,
+// derived for the check, stays with it.
+bool adoptIfItOpens(const std::string &password)
+{
+    NoteSecret secret(password, readKeyParameters(AppSettings.IniPath));
+    if (!opensProfileNotes(secret))
+        return false;
+    useRunSecret(std::move(secret));
     trust(true);
+    return true;
+}
+
+// A password kept in the profile itself, by versions that knew no secret store.
+std::string passwordInProfile()
+{
+    return HexCode(IniAccess("Main", "ping", std::string(), false), true);
+}
+
+// A password kept by an older version leaves the profile with the note being
+// saved, for the secret store when one takes it; the person is told once when
+// none does.
+void moveOutOfProfile(const std::string &password, Encipherment &result, UserPrompt &prompt)
+{
+    result.alongside.push_back({"Main", "ping", std::nullopt});
+    const std::optional<std::string> notKept =
+        KeptPasswords ? KeptPasswords->keep(AppSettings.IniPath, password)
+                      : std::optional<std::string>("this copy of TamCal uses no secret store");
+    if (notKept && std::exchange(AskSavePassword, false))
+        tell(prompt,
+             "Your password was kept in the profile, where anyone who has the file could read "
+             "it, so it is removed from there. The desktop's secret store could not keep it "
+             "instead (" +
+                 *notKept + "), so you will be asked for it next time.",
+             "Password Not Kept");
+}
+
+// A kept password is taken only when it opens the stored notes (any will do for a
+// profile without protected ones); a stale one is ignored.
+void adoptKeptPassword(Encipherment &result, UserPrompt &prompt)
+{
+    if (KeptPasswords) {
+        const auto kept = KeptPasswords->keptPassword(AppSettings.IniPath);
+        if (kept && !kept->empty() && adoptIfItOpens(*kept))
+            return;
+    }
+    const std::string saved = passwordInProfile();
+    if (!saved.empty() && !saved.starts_with(kCipherMarker) && adoptIfItOpens(saved))
+        moveOutOfProfile(saved, result, prompt);
 }
 
 // The first password of a profile is typed twice: with nothing stored to check it
@@ -54,19 +107,20 @@ SaveCause confirmFirstPassword(UserPrompt &prompt)
             trust(true);
             return SaveCause::Stored;
         }
-        prompt.showMessage({"The two passwords are not the same, so nothing was stored.\r\n\r\n"
-                            "Type the new password again, then once more to confirm it.",
-                            "Passwords Differ", MsgButtons::Ok, MsgIcon::Exclamation, 1});
+        tell(prompt,
+             "The two passwords are not the same, so nothing was stored.\r\n\r\n"
+             "Type the new password again, then once more to confirm it.",
+             "Passwords Differ");
         if (!AskPassword(prompt))
             return SaveCause::NoPassword;
     }
 }
 
-// A typed password must open a stored note before it enciphers one: two tries.
-SaveCause checkTypedPassword(UserPrompt &prompt, const std::string &sample)
+// A typed password must open a stored value before it enciphers a note: two tries.
+SaveCause checkTypedPassword(UserPrompt &prompt)
 {
     for (int attempt = 0;; ++attempt) {
-        const bool opens = noteUnder(sample, CurrentPassword).has_value();
+        const bool opens = opensProfileNotes(runSecret());
         trust(opens);
         if (opens)
             return SaveCause::Stored;
@@ -80,41 +134,65 @@ SaveCause checkTypedPassword(UserPrompt &prompt, const std::string &sample)
 
 // Makes CurrentPassword one that may encipher notes of this profile, asking when
 // it must. SaveCause::Stored when it is.
-SaveCause obtainTrustedPassword(UserPrompt &prompt)
+SaveCause obtainTrustedPassword(Encipherment &result, UserPrompt &prompt)
 {
     if (CurrentPassword.empty())
-        adoptSavedPassword();
+        adoptKeptPassword(result, prompt);
     const bool mustAsk =
         CurrentPassword.empty() || CurrentPasswordStanding == PasswordStanding::Rejected;
     if (mustAsk && !AskPassword(prompt))
         return SaveCause::NoPassword;
     if (CurrentPasswordStanding == PasswordStanding::Trusted)
         return SaveCause::Stored;
-    const auto sample = sampleEncipheredNote();
-    return sample ? checkTypedPassword(prompt, *sample) : confirmFirstPassword(prompt);
+    return hasProtectedValues() ? checkTypedPassword(prompt) : confirmFirstPassword(prompt);
 }
 
 // A setting the person asked for that did not reach the profile: they are told why.
 void tellIfNotKept(const WriteResult &written, const std::string &what, UserPrompt &prompt)
 {
-    if (written)
-        return;
-    prompt.showMessage({what + "\r\n\r\n" + describe(*written.failure()), "Not Saved!",
-                        MsgButtons::Ok, MsgIcon::Exclamation, 1});
+    if (!written)
+        tell(prompt, what + "\r\n\r\n" + describe(*written.failure()), "Not Saved!");
 }
 
+// Where no secret store answers there is nothing to offer; the person learns why
+// instead, once a run like the offer itself.
 void offerToSavePassword(UserPrompt &prompt)
 {
-    if (!AskSavePassword)
+    if (!std::exchange(AskSavePassword, false))
         return;
-    AskSavePassword = false;
+    const std::optional<std::string> unavailable =
+        KeptPasswords ? KeptPasswords->unavailableReason()
+                      : std::optional<std::string>("this copy of TamCal uses no secret store");
+    if (unavailable) {
+        tell(prompt,
+             "Your password cannot be kept for the next run: the desktop's secret store does "
+             "not answer (" +
+                 *unavailable + ").",
+             "Password Not Kept");
+        return;
+    }
     const MsgAnswer answer =
         prompt.showMessage({"Would you like to save your password?", "Save Password?",
                             MsgButtons::YesNo, MsgIcon::Question, 1});
+    if (answer != MsgAnswer::Yes)
+        return;
+    if (const auto notKept = KeptPasswords->keep(AppSettings.IniPath, CurrentPassword))
+        tell(prompt, "Your password was not kept: " + *notKept + ".", "Not Saved!");
+}
+
+// Notes in the older form guard against a glance only: once their password is
+// known, the person may seal them all, once a run.
+void offerToReseal(const std::string &storedValue, UserPrompt &prompt)
+{
+    if (!AskResealNotes || storedFormOf(storedValue) != StoredForm::Older || isOlderFormChosen())
+        return;
+    AskResealNotes = false;
+    const MsgAnswer answer = prompt.showMessage(
+        {"Some notes are still kept in the older form, which anyone who has the profile file "
+         "can read without the password.\r\n\r\nSeal every note under your password now?",
+         "Protect Older Notes?", MsgButtons::YesNo, MsgIcon::Question, 1});
     if (answer == MsgAnswer::Yes)
-        tellIfNotKept(
-            WriteIni("Main", "ping", HexCode(CurrentPassword, false), AppSettings.IniPath),
-            "Your password was not kept in the profile.", prompt);
+        resealNotes(prompt);
 }
 
 void offerToTurnOffProtection(UserPrompt &prompt)
@@ -130,28 +208,78 @@ void offerToTurnOffProtection(UserPrompt &prompt)
                   prompt);
 }
 
-// Enciphering starts from the password followed by the note; when that text begins with
-// the cipher marker it would be deciphered instead, so there is nothing safe to store.
+// The older form enciphers the password followed by the note; when that text
+// begins with its marker it would be deciphered instead. Refused before saving.
 void reportMarkerClash(UserPrompt &prompt)
 {
-    prompt.showMessage({"an error occured!\r\n0 - The password followed by the note begins "
-                        "with \"737\", the cipher marker, so it cannot be enciphered. Choose "
-                        "a password that does not begin with \"737\".",
-                        "Now what did you do!", MsgButtons::Ok, MsgIcon::Critical, 1});
+    tell(prompt,
+         "This note cannot be kept in the form older versions read: your password followed by "
+         "the note begins with \"737\", and that form cannot hold such a note.\r\n\r\n"
+         "Change the first characters of the note, or turn off \"Compatible with older "
+         "versions\" in the Settings window. The note is still in the editor.",
+         "Not Saved!");
+}
+
+// The sealed form of the note, with new key parameters and their check value
+// when the profile has none yet.
+Encipherment sealUnderRunSecret(const std::string &noteText, const std::string &dayKey,
+                                Encipherment result)
+{
+    NoteSecret secret = runSecret();
+    if (!secret.parameters()) {
+        secret = NoteSecret(CurrentPassword, newKeyParameters(AppSettings.IniPath));
+        const auto check = keyCheckValue(secret);
+        if (!check)
+            return {std::nullopt, SaveCause::NoKey, {}};
+        for (auto &change : keyParameterChanges(*secret.parameters()))
+            result.alongside.push_back(std::move(change));
+        result.alongside.push_back({"Main", kKeyCheckEntry, *check});
+        useRunSecret(secret);
+    }
+    result.value = protectedValue(noteText, dayKey, secret, false);
+    if (!result.value)
+        return {std::nullopt, SaveCause::NoKey, {}};
+    return result;
 }
 
 } // namespace
 
-// Only a value carrying the cipher marker is deciphered: any other value would be
-// enciphered instead, and a short password such as "7" would then pass the check.
-std::optional<std::string> noteUnder(const std::string &storedValue, const std::string &password)
+const NoteSecret &runSecret()
 {
-    if (!storedValue.starts_with(kCipherMarker))
-        return std::nullopt;
-    std::string plain = CryptText(storedValue, password);
-    if (!plain.starts_with(password))
-        return std::nullopt;
-    return plain.substr(password.size());
+    auto parameters = readKeyParameters(AppSettings.IniPath);
+    if (!cachedRunSecret || cachedRunSecret->password() != CurrentPassword ||
+        cachedRunSecret->parameters() != parameters)
+        cachedRunSecret.emplace(CurrentPassword, std::move(parameters));
+    return *cachedRunSecret;
+}
+
+void useRunSecret(NoteSecret secret)
+{
+    CurrentPassword = secret.password();
+    cachedRunSecret.emplace(std::move(secret));
+}
+
+bool isOlderFormChosen()
+{
+    return readBoolean(IniAccess("Main", "OlderForm", "False", false)).value_or(false);
+}
+
+// A wrong password fails to open one sealed value, the check value; a profile
+// without one is checked against its notes, any of which will do.
+bool opensProfileNotes(const NoteSecret &secret)
+{
+    const std::string check = ReadIni("Main", kKeyCheckEntry, {}, AppSettings.IniPath);
+    if (!check.empty())
+        return noteUnder(check, kKeyCheckEntry, secret).has_value();
+    bool hasProtected = false;
+    for (const auto &[key, value] : ReadIniSection("Days", AppSettings.IniPath)) {
+        if (!isProtected(value))
+            continue;
+        hasProtected = true;
+        if (noteUnder(value, key, secret))
+            return true;
+    }
+    return !hasProtected;
 }
 
 bool AskPassword(UserPrompt &prompt)
@@ -164,18 +292,20 @@ bool AskPassword(UserPrompt &prompt)
     return true;
 }
 
-std::string DecryptNote(const std::string &storedValue, UserPrompt &prompt)
+std::string DecryptNote(const std::string &storedValue, UserPrompt &prompt,
+                        const std::string &dayKey)
 {
     if (storedValue.empty())
         return {};
     if (CurrentPassword.empty() && !AskPassword(prompt))
         return {};
     for (int attempt = 0;; ++attempt) {
-        auto note = noteUnder(storedValue, CurrentPassword);
+        auto note = noteUnder(storedValue, dayKey, runSecret());
         trust(note.has_value());
         if (note) {
             if (attempt == 1)
                 offerToSavePassword(prompt);
+            offerToReseal(storedValue, prompt);
             return std::move(*note);
         }
         if (attempt == 1)
@@ -186,26 +316,31 @@ std::string DecryptNote(const std::string &storedValue, UserPrompt &prompt)
     return {};
 }
 
-std::optional<std::string> EncryptNote(const std::string &noteText, UserPrompt &prompt)
+std::optional<std::string> EncryptNote(const std::string &noteText, UserPrompt &prompt,
+                                       const std::string &dayKey)
 {
-    return encipherNote(noteText, prompt).value;
+    return encipherNote(noteText, dayKey, prompt).value;
 }
 
-Encipherment encipherNote(const std::string &noteText, UserPrompt &prompt)
+Encipherment encipherNote(const std::string &noteText, const std::string &dayKey,
+                          UserPrompt &prompt)
 {
     if (noteText.empty())
         return {};
-    const SaveCause obtained = obtainTrustedPassword(prompt);
+    Encipherment result;
+    const SaveCause obtained = obtainTrustedPassword(result, prompt);
     if (obtained == SaveCause::NoPassword)
         offerToTurnOffProtection(prompt);
     if (obtained != SaveCause::Stored)
-        return {std::nullopt, obtained};
-    const std::string plain = CurrentPassword + noteText;
-    if (plain.starts_with(kCipherMarker)) {
+        return {std::nullopt, obtained, {}};
+    if (!isOlderFormChosen())
+        return sealUnderRunSecret(noteText, dayKey, std::move(result));
+    result.value = protectedValue(noteText, dayKey, runSecret(), true);
+    if (!result.value) {
         reportMarkerClash(prompt);
-        return {std::nullopt, SaveCause::NotEnciphered};
+        return {std::nullopt, SaveCause::NotEnciphered, {}};
     }
-    return {CryptText(plain, CurrentPassword), SaveCause::Stored};
+    return result;
 }
 
 } // namespace tamcal

@@ -2,21 +2,27 @@
 
 #include "notes/saveresult.h"
 
+#include "profile/inichange.h"
+
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tamcal {
 
+class NoteSecret;
 class UserPrompt;
 
 // The password of this run: empty at start, never cleared once set.
 inline std::string CurrentPassword;
-// The offer to keep the password in the profile may still be made this run.
+// The offer to keep the password may still be made this run.
 inline bool AskSavePassword = false;
+// The offer to seal the notes still kept in the older form may still be made this run.
+inline bool AskResealNotes = false;
 
 // What is known of CurrentPassword. Only a trusted password enciphers a note:
 // one that opened a stored note, was given twice for a profile without any, or
-// came from the profile's saved password after passing the same check.
+// was kept from an earlier run and passed the same check.
 enum class PasswordStanding {
     Trusted,
     Typed,    // given in the dialog and not yet checked against a stored note
@@ -24,28 +30,45 @@ enum class PasswordStanding {
 };
 inline PasswordStanding CurrentPasswordStanding = PasswordStanding::Trusted;
 
-// The note behind `storedValue` when `password` deciphers it, nothing otherwise.
-// Never asks anything.
-std::optional<std::string> noteUnder(const std::string &storedValue, const std::string &password);
+// CurrentPassword with the key parameters of the profile as it stands; the key
+// is derived once for each password and parameters of the run. The reference
+// holds until the next call.
+const NoteSecret &runSecret();
+// Makes `secret`, whose key may be derived already, the secret of the run.
+void useRunSecret(NoteSecret secret);
+
+// Whether the person chose to keep protected notes in the form older versions
+// read ("OlderForm" of section Main).
+bool isOlderFormChosen();
+
+// Whether the password opens the profile's protected notes: the sealed check
+// value when there is one, else one stored note. True for a profile without any.
+bool opensProfileNotes(const NoteSecret &secret);
 
 // Asks for the password through the prompt; OK replaces CurrentPassword (and
 // makes it a typed one), Cancel leaves it as it was. Returns whether one was given.
 bool AskPassword(UserPrompt &prompt);
 
-// The note behind an enciphered stored value, or empty text when no password
-// was given or it does not fit.
-std::string DecryptNote(const std::string &storedValue, UserPrompt &prompt);
+// The note behind a protected stored value of the day `dayKey`, or empty text
+// when no password was given or it does not fit.
+std::string DecryptNote(const std::string &storedValue, UserPrompt &prompt,
+                        const std::string &dayKey = {});
 
-// The enciphered form of CurrentPassword followed by the note, or nothing when
-// the note is empty or cannot be enciphered (the person has been told).
-std::optional<std::string> EncryptNote(const std::string &noteText, UserPrompt &prompt);
+// The protected form of the note, or nothing when the note is empty or cannot
+// be enciphered (the person has been told).
+std::optional<std::string> EncryptNote(const std::string &noteText, UserPrompt &prompt,
+                                       const std::string &dayKey = {});
 
-// EncryptNote with the reason when there is nothing to store.
+// EncryptNote with the reason when there is nothing to store, and the entries of
+// section Main that must change in the same write: new key parameters with their
+// check value, or a kept password that leaves the profile.
 struct Encipherment
 {
     std::optional<std::string> value;
     SaveCause cause = SaveCause::Stored;
+    std::vector<IniChange> alongside;
 };
-Encipherment encipherNote(const std::string &noteText, UserPrompt &prompt);
+Encipherment encipherNote(const std::string &noteText, const std::string &dayKey,
+                          UserPrompt &prompt);
 
 } // namespace tamcal

@@ -3,8 +3,11 @@
 #include "notes/cipher.h"
 #include "notes/notedays.h"
 #include "notes/password.h"
+#include "notes/passwordkeeper.h"
+#include "notes/storedform.h"
 #include "profile/inichange.h"
 #include "profile/inifile.h"
+#include "profile/safetycopy.h"
 #include "profile/settings.h"
 #include "profile/userprompt.h"
 #include "report/datetext.h"
@@ -24,54 +27,59 @@ constexpr std::size_t kDaysNamed = 20;
 
 struct NoteReading
 {
-    std::optional<std::string> note; // nothing when neither password opens it
-    bool isEnciphered = false;
+    std::optional<std::string> note; // nothing when neither secret opens it
+    bool isProtected = false;
     bool isOpenedByFrom = false;
 };
 
-NoteReading readStored(const std::string &value, const std::string &from, const std::string &to)
+NoteReading readStored(const std::string &key, const std::string &value, const NoteSecret &from,
+                       const std::optional<NoteSecret> &to)
 {
-    if (!isEncipheredForm(value))
+    if (storedFormOf(value) == StoredForm::Plain)
         return {HexCode(value, true), false, false};
-    if (!from.empty()) {
-        if (auto note = noteUnder(value, from))
+    if (!from.password().empty()) {
+        if (auto note = noteUnder(value, key, from))
             return {std::move(note), true, true};
     }
-    return {to.empty() ? std::nullopt : noteUnder(value, to), true, false};
+    return {to ? noteUnder(value, key, *to) : std::nullopt, true, false};
 }
 
-// The stored form of a note under `to`; nothing when the password followed by the
-// note would begin with the cipher marker and so could not be enciphered.
-std::optional<std::string> storedForm(const std::string &note, const std::string &to)
+// The stored form of a note under `to`; nothing when it cannot be made.
+std::optional<std::string> storedForm(const std::string &key, const std::string &note,
+                                      const std::optional<NoteSecret> &to, bool isOlderForm)
 {
-    if (to.empty())
+    if (!to)
         return HexCode(note, false);
-    const std::string plain = to + note;
-    if (plain.starts_with(kCipherMarker))
+    return protectedValue(note, key, *to, isOlderForm);
+}
+
+// What section Main says of the new form: protection, the key parameters with
+// their check value for sealed notes (none otherwise), and no kept password.
+std::optional<std::vector<IniChange>> mainChanges(const std::optional<NoteSecret> &to,
+                                                  bool isOlderForm)
+{
+    std::vector<IniChange> changes{{"Main", "UsePass", to ? "True" : "False"},
+                                   {"Main", "ping", std::nullopt}};
+    if (!to || isOlderForm || !to->parameters()) {
+        changes.push_back({"Main", "KeySalt", std::nullopt});
+        changes.push_back({"Main", kKeyCheckEntry, std::nullopt});
+        return changes;
+    }
+    const auto check = keyCheckValue(*to);
+    if (!check)
         return std::nullopt;
-    return CryptText(plain, to);
+    for (auto &change : keyParameterChanges(*to->parameters()))
+        changes.push_back(std::move(change));
+    changes.push_back({"Main", kKeyCheckEntry, *check});
+    return changes;
 }
 
-bool hasSavedPassword()
+void keepRunInStep(const std::optional<NoteSecret> &to)
 {
-    const auto keys = ReadIniKeys("Main", AppSettings.IniPath);
-    return std::find(keys.begin(), keys.end(), "ping") != keys.end();
-}
-
-void addSettingChanges(std::vector<IniChange> &changes, const std::string &to)
-{
-    changes.push_back({"Main", "UsePass", to.empty() ? "False" : "True"});
-    if (hasSavedPassword())
-        changes.push_back(
-            {"Main", "ping", to.empty() ? std::nullopt : std::optional(HexCode(to, false))});
-}
-
-void keepRunInStep(const std::string &to)
-{
-    AppSettings.UsePass = !to.empty();
-    if (to.empty())
+    AppSettings.UsePass = to.has_value();
+    if (!to)
         return;
-    CurrentPassword = to;
+    useRunSecret(*to);
     CurrentPasswordStanding = PasswordStanding::Trusted;
 }
 
@@ -95,6 +103,21 @@ std::string dayList(const std::vector<std::chrono::year_month_day> &days)
     return list;
 }
 
+// A password kept in the secret store follows the conversion: replaced by the
+// new one, or removed with protection. The person is told when it cannot be.
+void keepPasswordInStep(const std::optional<NoteSecret> &to, UserPrompt &prompt)
+{
+    if (!KeptPasswords || !KeptPasswords->keptPassword(AppSettings.IniPath))
+        return;
+    const auto notDone = to ? KeptPasswords->keep(AppSettings.IniPath, to->password())
+                            : KeptPasswords->forget(AppSettings.IniPath);
+    if (notDone)
+        tell(prompt,
+             "The password kept in the desktop's secret store could not be updated: " + *notDone +
+                 ".",
+             "Password Not Kept");
+}
+
 // Tells the person what they must know of a conversion; true when it was written.
 bool reportConversion(const Conversion &conversion, UserPrompt &prompt)
 {
@@ -116,6 +139,17 @@ bool reportConversion(const Conversion &conversion, UserPrompt &prompt)
                  " could not be deciphered with this password and stayed as they were: " +
                  dayList(left) + ".",
              "Notes Left As They Were");
+    return true;
+}
+
+// Converts after the day's safety copy, then tells the person what came of it.
+bool convertAndReport(const NoteSecret &from, const std::optional<NoteSecret> &to,
+                      UserPrompt &prompt, const ConversionProgress &progress)
+{
+    keepDailySafetyCopy(prompt);
+    if (!reportConversion(convertNotes(from, to, progress), prompt))
+        return false;
+    keepPasswordInStep(to, prompt);
     return true;
 }
 
@@ -146,36 +180,40 @@ std::optional<std::string> askNewPassword(UserPrompt &prompt)
     }
 }
 
-// The password in use as the person types it; it must open a stored note, if any.
-std::optional<std::string> askCurrentPassword(UserPrompt &prompt)
+// The password in use as the person types it; it must open the profile's
+// protected notes, if any. Its key, derived for that check, comes with it.
+std::optional<NoteSecret> askCurrentPassword(UserPrompt &prompt)
 {
     const auto given = prompt.askPassword({});
     if (!given || given->empty())
         return std::nullopt;
-    const auto opens = [&](std::string_view value) {
-        return isEncipheredForm(value) && noteUnder(std::string(value), *given);
-    };
-    const bool hasEnciphered =
-        FindIniValue(
-            "Days", [](std::string_view v) { return isEncipheredForm(v); }, AppSettings.IniPath)
-            .has_value();
-    if (hasEnciphered && !FindIniValue("Days", opens, AppSettings.IniPath)) {
+    NoteSecret secret(*given, readKeyParameters(AppSettings.IniPath));
+    if (!opensProfileNotes(secret)) {
         reportIncorrect(prompt);
         return std::nullopt;
     }
-    return given;
+    return secret;
 }
 
 } // namespace
 
-Conversion convertNotes(const std::string &from, const std::string &to,
+NoteSecret newProtection(const std::string &password)
+{
+    if (isOlderFormChosen())
+        return NoteSecret(password, std::nullopt);
+    return NoteSecret(password, newKeyParameters(AppSettings.IniPath));
+}
+
+Conversion convertNotes(const NoteSecret &from, const std::optional<NoteSecret> &to,
                         const ConversionProgress &progress)
 {
     Conversion result;
+    const bool isOlderForm = isOlderFormChosen();
+    auto settingChanges = mainChanges(to, isOlderForm);
     const auto entries = ReadIniSection("Days", AppSettings.IniPath);
     std::vector<IniChange> changes;
-    changes.reserve(entries.size() + 2);
-    std::size_t enciphered = 0;
+    changes.reserve(entries.size() + 8);
+    std::size_t protectedCount = 0;
     std::size_t openedByFrom = 0;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         if (progress && e % kProgressStep == 0)
@@ -183,10 +221,12 @@ Conversion convertNotes(const std::string &from, const std::string &to,
         const auto &[key, value] = entries[e];
         if (value.empty())
             continue;
-        const NoteReading reading = readStored(value, from, to);
-        enciphered += reading.isEnciphered;
+        const NoteReading reading = readStored(key, value, from, to);
+        protectedCount += reading.isProtected;
         openedByFrom += reading.isOpenedByFrom;
-        const auto newForm = reading.note ? storedForm(*reading.note, to) : std::nullopt;
+        const auto newForm = reading.note && settingChanges
+                                 ? storedForm(key, *reading.note, to, isOlderForm)
+                                 : std::nullopt;
         if (!newForm) {
             if (const auto day = dayOfKey(key))
                 result.unreadableDays.push_back(*day);
@@ -195,11 +235,12 @@ Conversion convertNotes(const std::string &from, const std::string &to,
         changes.push_back({"Days", key, *newForm});
         ++result.converted;
     }
-    result.isRefused = !from.empty() && enciphered > 0 && openedByFrom == 0;
-    if (result.isRefused)
+    result.isRefused = !from.password().empty() && protectedCount > 0 && openedByFrom == 0;
+    if (result.isRefused || !settingChanges)
         return result;
     std::sort(result.unreadableDays.begin(), result.unreadableDays.end());
-    addSettingChanges(changes, to);
+    for (auto &change : *settingChanges)
+        changes.push_back(std::move(change));
     result.written = WriteIniBatch(changes, AppSettings.IniPath);
     if (result.written)
         keepRunInStep(to);
@@ -208,16 +249,24 @@ Conversion convertNotes(const std::string &from, const std::string &to,
     return result;
 }
 
+Conversion convertNotes(const std::string &from, const std::string &to,
+                        const ConversionProgress &progress)
+{
+    return convertNotes(NoteSecret(from, readKeyParameters(AppSettings.IniPath)),
+                        to.empty() ? std::nullopt : std::optional(newProtection(to)), progress);
+}
+
 bool turnProtectionOn(UserPrompt &prompt, const ConversionProgress &progress)
 {
     const auto password = askNewPassword(prompt);
-    return password && reportConversion(convertNotes({}, *password, progress), prompt);
+    return password && convertAndReport(NoteSecret({}, std::nullopt), newProtection(*password),
+                                        prompt, progress);
 }
 
 bool turnProtectionOff(UserPrompt &prompt, const ConversionProgress &progress)
 {
-    const auto password = askCurrentPassword(prompt);
-    return password && reportConversion(convertNotes(*password, {}, progress), prompt);
+    const auto secret = askCurrentPassword(prompt);
+    return secret && convertAndReport(*secret, std::nullopt, prompt, progress);
 }
 
 bool changePassword(UserPrompt &prompt, const ConversionProgress &progress)
@@ -226,7 +275,17 @@ bool changePassword(UserPrompt &prompt, const ConversionProgress &progress)
     if (!old)
         return false;
     const auto password = askNewPassword(prompt);
-    return password && reportConversion(convertNotes(*old, *password, progress), prompt);
+    return password && convertAndReport(*old, newProtection(*password), prompt, progress);
+}
+
+// The run's secret, with its key derived already, reseals the sealed notes in
+// place; a profile without key parameters gets new ones.
+bool resealNotes(UserPrompt &prompt, const ConversionProgress &progress)
+{
+    const NoteSecret current = runSecret();
+    const bool keepsParameters = current.parameters() || isOlderFormChosen();
+    return convertAndReport(current, keepsParameters ? current : newProtection(CurrentPassword),
+                            prompt, progress);
 }
 
 } // namespace tamcal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notes/notesecret.h"
 #include "profile/writeresult.h"
 
 #include <chrono>
@@ -26,13 +27,22 @@ struct Conversion
 };
 
 // Rewrites every note of section Days in one replacement of the profile: each
-// one deciphered under `from` (or `to`), or read from the plain form, is stored
-// enciphered under `to`, or in the plain form when `to` is empty. UsePass is
-// written to match, and a saved password is replaced by `to` or removed. Notes
-// that open under neither password stay as they are. Keeps CurrentPassword and
-// UsePass of this run in step when the profile took the change.
+// one opened under `from` (or `to`), or read from the plain form, is stored
+// protected under `to` (sealed, or in the older form when the person chose it),
+// or in the plain form when there is no `to`. UsePass, the key parameters and
+// their check value are written to match, and a password kept in the profile
+// is removed. Notes that open under neither stay as they are. Keeps the
+// password, its key and UsePass of this run in step when the profile took it.
+Conversion convertNotes(const NoteSecret &from, const std::optional<NoteSecret> &to,
+                        const ConversionProgress &progress = {});
+// The same for passwords: `from` with the profile's key parameters, `to` with
+// new ones; an empty one means the plain form.
 Conversion convertNotes(const std::string &from, const std::string &to,
                         const ConversionProgress &progress = {});
+
+// The secret new protection takes: a new salt at the profile's costs, or none
+// needed when the older form is chosen.
+NoteSecret newProtection(const std::string &password);
 
 // The three changes of protection the settings window offers. Each asks what it
 // needs through the prompt, converts the notes and tells the person what came of
@@ -40,5 +50,8 @@ Conversion convertNotes(const std::string &from, const std::string &to,
 bool turnProtectionOn(UserPrompt &prompt, const ConversionProgress &progress = {});
 bool turnProtectionOff(UserPrompt &prompt, const ConversionProgress &progress = {});
 bool changePassword(UserPrompt &prompt, const ConversionProgress &progress = {});
+// Stores every note again under the password of the run, in the form chosen
+// now, after the day's safety copy; tells the person what came of it.
+bool resealNotes(UserPrompt &prompt, const ConversionProgress &progress = {});
 
 } // namespace tamcal

@@ -14,6 +14,7 @@ enum class SaveCause {
     NoPassword,      // the password dialog was cancelled
     PasswordRefused, // the password given does not open the notes already stored
     NotEnciphered,   // the password followed by the note cannot be enciphered
+    NoKey,           // the key of the sealed notes could not be derived
     Profile,         // the profile could not be written; `failure` tells why
 };
 

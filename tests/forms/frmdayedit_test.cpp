@@ -553,7 +553,7 @@ TEST_F(DayEditor, ARejectedPasswordNeverStoresTheNextNote)
         SetUp();
         prompt = {};
         const std::string locked = tamcal::CryptText("hunter2secret", "hunter2");
-        writeProfile("[Main]\r\nUsePass=True\r\n[Days]\r\n" +
+        writeProfile("[Main]\r\nUsePass=True\r\nOlderForm=True\r\n[Days]\r\n" +
                      *tamcal::dayKey(displayed(tenth()).toStdString()) + "=" + locked + "\r\n");
         prompt.passwords = {"hunter", "hunter"};
         open(tenth());

@@ -1,6 +1,7 @@
 #include "diaryfixture.h"
 
 #include "forms/frmsettings.h"
+#include "notes/storedform.h"
 #include "profile/inifile.h"
 
 #include <QCheckBox>
@@ -144,8 +145,10 @@ TEST_F(SettingsWindow, ProtectionSwitchedInTheWindowConvertsEveryNote)
                                      : CryptText(c.before + note, c.before)) +
                    "\r\n";
         };
+        // New keys at the lowest costs: the cost is not what this test is about.
         writeProfile("[Main]\r\nUsePass=" + std::string(c.before.empty() ? "False" : "True") +
-                     "\r\n[Days]\r\n" + line(first, "one") + line(second, "two\r\nlines"));
+                     "\r\nKeyOperations=1\r\nKeyMemory=8192\r\n[Days]\r\n" + line(first, "one") +
+                     line(second, "two\r\nlines"));
         start();
         frmSettings &dialog = openSettings();
         EXPECT_EQ(control<QPushButton>(dialog, "btnChangePassword").isEnabled(), !c.before.empty());
@@ -161,9 +164,12 @@ TEST_F(SettingsWindow, ProtectionSwitchedInTheWindowConvertsEveryNote)
         EXPECT_EQ(AppSettings.UsePass, !c.after.empty());
         const std::string stored =
             ReadIni("Days", *dayKey(displayDateOf(first)), "", profilePath().toStdString());
-        EXPECT_EQ(stored,
-                  c.after.empty() ? HexCode("one", false) : CryptText(c.after + "one", c.after));
+        if (c.after.empty())
+            EXPECT_EQ(stored, HexCode("one", false));
+        else
+            EXPECT_EQ(storedFormOf(stored), StoredForm::Sealed);
         CurrentPassword = c.after;
+        EXPECT_EQ(storedNote(first), "one");
         EXPECT_EQ(storedNote(second), "two\r\nlines");
         calendar->close();
         EXPECT_EQ(mainValue("UsePass"), c.after.empty() ? "False" : "True") << "after the exit";

@@ -73,6 +73,8 @@ TEST(KilledConversion, LeavesTheOldNotesOrTheNewOnesNeverAMix)
         ASSERT_TRUE(WriteIni("Days", sampleDayKey(index), HexCode(noteOf(index), false),
                              AppSettings.IniPath));
     ASSERT_TRUE(WriteIni("Main", "UsePass", "False", AppSettings.IniPath));
+    // The older form's values can be foretold, so a mix is seen at once.
+    ASSERT_TRUE(WriteIni("Main", "OlderForm", "True", AppSettings.IniPath));
     // Each kill lands anywhere in the next few conversions: reading, enciphering or writing.
     const auto conversionTime = timeOfOneConversion();
     std::mt19937 random(20040704);

@@ -77,6 +77,7 @@ TEST_F(DayNoteStore, EmptyProtectedNoteRemovesTheKey)
 
 TEST_F(DayNoteStore, ProtectedNoteRoundTripsUnderThePassword)
 {
+    chooseOlderForm();
     AppSettings.UsePass = true;
     m_prompt.passwords = {"Pass", "Pass"};
     EXPECT_TRUE(WriteDayNote("3/14/2004", "pi day\r\n", m_prompt));
@@ -113,6 +114,7 @@ TEST_F(DayNoteStore, DayTextThatIsNoDateTouchesNothing)
 
 TEST_F(DayNoteStore, LongNotesSurviveWriteAndRead)
 {
+    chooseOlderForm();
     std::string note;
     for (int n = 0; n < 1500; ++n)
         note += static_cast<char>(n % 256);
@@ -128,6 +130,7 @@ TEST_F(DayNoteStore, LongNotesSurviveWriteAndRead)
 
 TEST_F(DayNoteStore, NoteThatCannotBeEncipheredKeepsTheStoredOne)
 {
+    chooseOlderForm();
     struct Case
     {
         const char *name;
@@ -164,6 +167,7 @@ TEST_F(DayNoteStore, NoPasswordForADayWithoutNoteStoresNothing)
 
 TEST_F(DayNoteStore, UnwritableProfileIsReportedAsNotSaved)
 {
+    chooseOlderForm();
     AppSettings.IniPath = AppSettings.AppFolder + "no such folder/tamcal.ini";
     const SaveResult plain = WriteDayNote("7/4/2004", "note", m_prompt);
     EXPECT_EQ(plain.cause, SaveCause::Profile);
@@ -218,6 +222,7 @@ TEST_F(DayNoteStore, EveryUnsavedNoteSaysWhy)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         startRun();
+        chooseOlderForm();
         AppSettings.UsePass = true;
         ASSERT_TRUE(
             WriteIni("Days", "07042004T", CryptText("Passold", "Pass"), AppSettings.IniPath));
@@ -269,6 +274,7 @@ TEST_F(DayNoteStore, EachStoredFormIsReadAsWhatItIsWhateverTheSetting)
 
 TEST_F(DayNoteStore, PlainNoteIsEncipheredWhenSavedUnderProtection)
 {
+    chooseOlderForm();
     AppSettings.UsePass = true;
     ASSERT_TRUE(WriteIni("Days", "07042004T", HexCode("string", false), AppSettings.IniPath));
     ASSERT_TRUE(WriteIni("Main", "ping", HexCode("Pass", false), AppSettings.IniPath));

@@ -4,6 +4,7 @@
 #include "profile/inifile.h"
 #include "profile/safetycopy.h"
 #include "profile/settings.h"
+#include "support/fakekeeper.h"
 #include "support/fakeprompt.h"
 #include "support/tempfolder.h"
 
@@ -18,7 +19,7 @@ namespace tamcal::test {
 
 // Gives each test an empty folder holding the profile path, and a fresh run: no
 // password known, the offer to keep it still open, protection as the test sets it,
-// no failed safety copy reported yet.
+// no failed safety copy reported yet, and an empty secret store that answers.
 class NotesFixture : public ::testing::Test
 {
 protected:
@@ -27,8 +28,11 @@ protected:
         AppSettings = {};
         AppSettings.AppFolder = m_folder.path().string() + "/";
         AppSettings.IniPath = AppSettings.AppFolder + "tamcal.ini";
+        KeptPasswords = &m_keeper;
         startRun();
     }
+
+    void TearDown() override { KeptPasswords = nullptr; }
 
     // A new run on an empty profile: no password known, the offer still open, no protection.
     void startRun()
@@ -40,7 +44,24 @@ protected:
         AskSavePassword = true;
         SafetyCopyFailureReported = false;
         SafetyCopyToday = localToday;
+        AskResealNotes = false;
         m_prompt = {};
+        m_keeper = {};
+    }
+
+    // Protected notes are kept in the form older versions read, whose values tests
+    // can compute.
+    static void chooseOlderForm()
+    {
+        ASSERT_TRUE(WriteIni("Main", "OlderForm", "True", AppSettings.IniPath));
+    }
+
+    // New keys of this profile are derived at the lowest costs, where the cost is
+    // not what the test is about.
+    static void useQuickKeys()
+    {
+        ASSERT_TRUE(WriteIniBatch({{"Main", "KeyOperations", "1"}, {"Main", "KeyMemory", "8192"}},
+                                  AppSettings.IniPath));
     }
 
     // A stored value as the profile holds it, in full; `missing` when the key is absent.
@@ -69,6 +90,7 @@ protected:
 
     TempFolder m_folder;
     FakePrompt m_prompt;
+    FakeKeeper m_keeper;
 };
 
 inline const Message kSavePasswordOffer{"Would you like to save your password?", "Save Password?",

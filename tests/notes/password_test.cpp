@@ -1,9 +1,11 @@
 #include "notes/password.h"
 
 #include "notes/cipher.h"
+#include "notes/daynotes.h"
 #include "notesfixture.h"
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,11 +67,11 @@ TEST_F(PasswordSession, WrongThenRightOffersToSaveOncePerRun)
     {
         const char *name;
         MsgAnswer answer;
-        std::string ping;
+        std::map<std::string, std::string> kept;
     };
     const std::vector<Case> cases = {
-        {"yes keeps the password as plain hex", MsgAnswer::Yes, "50617373"},
-        {"no keeps nothing", MsgAnswer::No, "<absent>"},
+        {"yes keeps it in the secret store", MsgAnswer::Yes, {{AppSettings.IniPath, "Pass"}}},
+        {"no keeps nothing", MsgAnswer::No, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +84,8 @@ TEST_F(PasswordSession, WrongThenRightOffersToSaveOncePerRun)
         expectMessage(m_prompt.messages[0], kSavePasswordOffer);
         EXPECT_EQ(m_prompt.passwordRequests, std::vector<std::string>{"wrong"});
         EXPECT_FALSE(AskSavePassword);
-        EXPECT_EQ(stored("Main", "ping"), c.ping);
+        EXPECT_EQ(m_keeper.kept, c.kept);
+        EXPECT_EQ(stored("Main", "ping"), "<absent>") << "never in the profile";
 
         CurrentPassword = "wrong";
         m_prompt.passwordRequests.clear();
@@ -131,13 +134,12 @@ TEST_F(PasswordSession, SettingsThatCannotBeKeptAreTold)
     EXPECT_EQ(DecryptNote(protectedValue("Pass", "note"), m_prompt), "note");
     AppSettings.UsePass = true;
     CurrentPassword.clear();
+    m_keeper.kept.clear();
     m_prompt.answers = {MsgAnswer::Yes};
     EXPECT_EQ(EncryptNote("note", m_prompt), std::nullopt);
     EXPECT_FALSE(AppSettings.UsePass);
     expectMessages(
         {kSavePasswordOffer,
-         {"Your password was not kept in the profile." + cause, "Not Saved!", MsgButtons::Ok,
-          MsgIcon::Exclamation, 1},
          kNotSaved,
          {"Password protection is off for now, but the profile still says it is on." + cause,
           "Not Saved!", MsgButtons::Ok, MsgIcon::Exclamation, 1}});
@@ -159,6 +161,7 @@ TEST_F(PasswordSession, PlainHexValueFailsTheCheckForEveryPassword)
 
 TEST_F(PasswordSession, SavedPasswordIsUsedForSavingButNotForReading)
 {
+    chooseOlderForm();
     ASSERT_TRUE(WriteIni("Main", "ping", HexCode("Pass", false), AppSettings.IniPath));
     const auto value = EncryptNote("note", m_prompt);
     EXPECT_EQ(value, protectedValue("Pass", "note"));
@@ -173,6 +176,7 @@ TEST_F(PasswordSession, SavedPasswordIsUsedForSavingButNotForReading)
 
 TEST_F(PasswordSession, EncipheredFormHoldsPasswordAndNote)
 {
+    chooseOlderForm();
     CurrentPassword = "Pass";
     const std::string note = "two\r\nlines \xE9";
     const auto value = EncryptNote(note, m_prompt);
@@ -216,6 +220,7 @@ TEST_F(PasswordSession, FirstPasswordOfAProfileIsTypedTwice)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         startRun();
+        chooseOlderForm();
         m_prompt.passwords = c.passwords;
         m_prompt.answers = {MsgAnswer::Ok, MsgAnswer::No};
         EXPECT_EQ(EncryptNote("note", m_prompt), c.value);
@@ -253,6 +258,7 @@ TEST_F(PasswordSession, TypedPasswordMustOpenAStoredNoteBeforeItEnciphers)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         startRun();
+        chooseOlderForm();
         AppSettings.UsePass = true;
         ASSERT_TRUE(
             WriteIni("Days", "07042004T", protectedValue("hunter2", "old"), AppSettings.IniPath));
@@ -285,6 +291,7 @@ TEST_F(PasswordSession, RejectedPasswordIsNeverUsedToEncipher)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         startRun();
+        chooseOlderForm();
         m_prompt.passwords = {"hunter", "hunter"};
         EXPECT_EQ(DecryptNote(stored, m_prompt), "");
         ASSERT_TRUE(WriteIni("Days", "07042004T", stored, AppSettings.IniPath));
@@ -317,6 +324,7 @@ TEST_F(PasswordSession, SavedPasswordIsTakenOnlyWhenItOpensTheNotes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         startRun();
+        chooseOlderForm();
         ASSERT_TRUE(WriteIni("Main", "ping", HexCode(c.ping, false), AppSettings.IniPath));
         if (c.hasNote) {
             ASSERT_TRUE(WriteIni("Days", "07042004T", protectedValue("hunter2", "old"),
@@ -357,8 +365,16 @@ TEST_F(PasswordSession, NoPasswordOffersToTurnProtectionOff)
     }
 }
 
-TEST_F(PasswordSession, TextStartingWithTheMarkerCannotBeEnciphered)
+// The older form cannot hold a text whose password and note together begin with its
+// marker: the save is refused with what to change. The sealed form holds any note.
+TEST_F(PasswordSession, MarkerClashIsRefusedOnlyInTheOlderForm)
 {
+    const Message refused{
+        "This note cannot be kept in the form older versions read: your password followed by "
+        "the note begins with \"737\", and that form cannot hold such a note.\r\n\r\n"
+        "Change the first characters of the note, or turn off \"Compatible with older "
+        "versions\" in the Settings window. The note is still in the editor.",
+        "Not Saved!", MsgButtons::Ok, MsgIcon::Exclamation, 1};
     struct Case
     {
         const char *password;
@@ -366,15 +382,19 @@ TEST_F(PasswordSession, TextStartingWithTheMarkerCannotBeEnciphered)
     };
     for (const auto &c : {Case{"737abc", "note"}, Case{"7", "37 note"}, Case{"73", "7"}}) {
         SCOPED_TRACE(c.password);
+        startRun();
+        chooseOlderForm();
         CurrentPassword = c.password;
-        m_prompt = {};
-        EXPECT_EQ(EncryptNote(c.note, m_prompt), std::nullopt);
-        ASSERT_EQ(m_prompt.messages.size(), 1u);
-        const Message &shown = m_prompt.messages[0];
-        EXPECT_TRUE(shown.text.starts_with("an error occured!\r\n0 - ")) << shown.text;
-        EXPECT_NE(shown.text.find("\"737\""), std::string::npos);
-        expectMessage(shown,
-                      {shown.text, "Now what did you do!", MsgButtons::Ok, MsgIcon::Critical, 1});
+        EXPECT_EQ(encipherNote(c.note, "07042004T", m_prompt).cause, SaveCause::NotEnciphered);
+        expectMessages({refused});
+
+        startRun();
+        useQuickKeys();
+        AppSettings.UsePass = true;
+        CurrentPassword = c.password;
+        EXPECT_TRUE(WriteDayNote("7/4/2004", c.note, m_prompt));
+        EXPECT_TRUE(m_prompt.messages.empty());
+        EXPECT_EQ(ReadDayNote("7/4/2004", m_prompt), c.note);
     }
 }
 

@@ -42,7 +42,7 @@ struct ConversionCase
     bool (*convert)(UserPrompt &, const ConversionProgress &);
 };
 
-TEST_F(Protection, EveryNoteTakesTheNewFormAndTheSavedPasswordFollows)
+TEST_F(Protection, EveryNoteTakesTheNewFormAndTheKeptPasswordFollows)
 {
     const std::vector<ConversionCase> cases{
         {"on", "", {"new", "new"}, "new", turnProtectionOn},
@@ -52,8 +52,10 @@ TEST_F(Protection, EveryNoteTakesTheNewFormAndTheSavedPasswordFollows)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         startRun();
+        chooseOlderForm();
         storeNotes(c.before);
         ASSERT_TRUE(WriteIni("Main", "ping", HexCode(c.before, false), AppSettings.IniPath));
+        m_keeper.kept[AppSettings.IniPath] = c.before;
         m_prompt.passwords = {c.typed.begin(), c.typed.end()};
         std::vector<std::size_t> progress;
         EXPECT_TRUE(c.convert(m_prompt, [&](std::size_t done, std::size_t total) {
@@ -66,7 +68,9 @@ TEST_F(Protection, EveryNoteTakesTheNewFormAndTheSavedPasswordFollows)
                       c.after.empty() ? HexCode(note, false) : enciphered(c.after, note))
                 << key;
         EXPECT_EQ(stored("Main", "UsePass"), c.after.empty() ? "False" : "True");
-        EXPECT_EQ(stored("Main", "ping"), c.after.empty() ? "<absent>" : HexCode(c.after, false));
+        EXPECT_EQ(stored("Main", "ping"), "<absent>") << "a kept password leaves the profile";
+        EXPECT_EQ(m_keeper.keptPassword(AppSettings.IniPath),
+                  c.after.empty() ? std::nullopt : std::optional(c.after));
         EXPECT_EQ(AppSettings.UsePass, !c.after.empty());
         if (!c.after.empty()) {
             EXPECT_EQ(CurrentPassword, c.after);
@@ -86,6 +90,7 @@ TEST_F(Protection, NoSavedPasswordIsAddedByAConversion)
 
 TEST_F(Protection, NewPasswordMustBeTypedTwiceAlikeAndNotBeginWith737)
 {
+    chooseOlderForm();
     storeNotes("");
     m_prompt.passwords = {"7371", "first", "frist", "second", "second"};
     ASSERT_TRUE(turnProtectionOn(m_prompt));
@@ -129,6 +134,7 @@ TEST_F(Protection, WrongOrCancelledPasswordLeavesTheProfileByteForByte)
 // A profile with notes under two passwords, as an old hand edit may leave it.
 TEST_F(Protection, NotesThatDoNotOpenStayAsTheyWereAndAreNamed)
 {
+    chooseOlderForm();
     storeNotes("old");
     const std::string stray = enciphered("other", "kept");
     ASSERT_TRUE(WriteIni("Days", "03142004T", stray, AppSettings.IniPath));
@@ -147,6 +153,7 @@ TEST_F(Protection, NotesThatDoNotOpenStayAsTheyWereAndAreNamed)
 
 TEST_F(Protection, APlainNoteLeftOverUnderProtectionIsEnciphered)
 {
+    chooseOlderForm();
     storeNotes("old");
     ASSERT_TRUE(WriteIni("Days", "03142004T", HexCode("plain", false), AppSettings.IniPath));
     m_prompt.passwords = {"old", "new", "new"};
