@@ -13,6 +13,7 @@ packages=(
     clang libclang-rt-dev clang-format
     desktop-file-utils appstream dpkg-dev fakeroot file
     poppler-utils
+    libsodium-dev libsecret-1-dev gnome-keyring dbus
 )
 if [ "${1:-}" = "--screenshots" ]; then
     packages+=(xvfb xauth x11-apps imagemagick openbox)

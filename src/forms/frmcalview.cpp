@@ -144,6 +144,7 @@ void frmCalView::Form_Load()
     tamcal::RestorePlacement(*this);
     m_ynMarking = false;
     tamcal::AskSavePassword = true;
+    tamcal::AskResealNotes = true;
     show();
     // On screen before the marking starts: the request to show the window goes
     // out now rather than when the marking is done.
