@@ -3,6 +3,7 @@
 #include "forms/frmcalview.h"
 #include "forms/windows1252.h"
 
+#include "notes/password.h"
 #include "notes/protection.h"
 #include "profile/inifile.h"
 #include "profile/settings.h"
@@ -57,6 +58,7 @@ frmSettings::frmSettings(frmCalView &calView, tamcal::UserPrompt &prompt)
     : QDialog(&calView), m_calView(calView), m_prompt(prompt),
       m_chkUsePass(new QCheckBox("Use a &password")),
       m_btnChangePassword(new QPushButton("C&hange Password...")),
+      m_chkOlderForm(new QCheckBox("Compatible with &older versions")),
       m_chkDoPopup(new QCheckBox("Open &today's note at start-up")), m_imgPreview(new QLabel),
       m_lblPicture(new QLabel), m_txtViewTitle(new QLineEdit), m_spnBackups(new QSpinBox)
 {
@@ -89,18 +91,29 @@ void frmSettings::setPictureChooser(std::function<QString()> chooser)
 
 QWidget *frmSettings::buildProtection()
 {
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QWidget;
+    auto *rows = new QVBoxLayout(group);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QHBoxLayout;
     layout->addWidget(m_chkUsePass);
     layout->addStretch();
     layout->addWidget(m_btnChangePassword);
+    rows->addLayout(layout);
+    auto *warning = new QLabel("Notes kept in the older form are hidden from a glance at the "
+                               "file, not from someone who has it.");
+    warning->setObjectName("lblOlderFormWarning");
+    warning->setWordWrap(true);
+    warning->setIndent(20);
+    m_chkOlderForm->setObjectName("chkOlderForm");
+    m_chkOlderForm->setToolTip("Protected notes are kept as older versions of TamCal read them.");
+    rows->addWidget(m_chkOlderForm);
+    rows->addWidget(warning);
     m_chkUsePass->setObjectName("chkUsePass");
     m_chkUsePass->setToolTip("Every note is enciphered under the password when you press OK.");
     m_btnChangePassword->setObjectName("btnChangePassword");
     connect(m_btnChangePassword, &QPushButton::clicked, this,
             &frmSettings::btnChangePassword_Click);
-    return row;
+    return group;
 }
 
 QWidget *frmSettings::buildBackground()
@@ -151,6 +164,7 @@ void frmSettings::loadValues()
 {
     m_chkUsePass->setChecked(tamcal::AppSettings.UsePass);
     m_btnChangePassword->setEnabled(tamcal::AppSettings.UsePass);
+    m_chkOlderForm->setChecked(tamcal::isOlderFormChosen());
     m_chkDoPopup->setChecked(m_calView.ynDoDailyPopup());
     showPicture(fromProfile(tamcal::AppSettings.BackgroundPath));
     m_txtViewTitle->setText(fromProfile(tamcal::IniAccess("Main", "ViewTitle", {}, false)));
@@ -199,6 +213,8 @@ void frmSettings::btnOK_Click()
 bool frmSettings::applyProtection()
 {
     const bool wanted = m_chkUsePass->isChecked();
+    if (!applyProtectedForm(wanted != tamcal::AppSettings.UsePass))
+        return false;
     if (wanted == tamcal::AppSettings.UsePass)
         return true;
     const bool done = wanted ? tamcal::turnProtectionOn(m_prompt, progressBar())
@@ -206,6 +222,21 @@ bool frmSettings::applyProtection()
     m_chkUsePass->setChecked(tamcal::AppSettings.UsePass);
     m_btnChangePassword->setEnabled(tamcal::AppSettings.UsePass);
     return done;
+}
+
+// Keeps the choice of the older form. Notes under protection that stays are
+// converted now; when protection is switched as well, its conversion takes the
+// chosen form.
+bool frmSettings::applyProtectedForm(bool switchesProtection)
+{
+    const bool isOlderForm = m_chkOlderForm->isChecked();
+    if (isOlderForm == tamcal::isOlderFormChosen())
+        return true;
+    const bool chosen = switchesProtection
+                            ? tamcal::keepOlderFormChoice(isOlderForm, m_prompt)
+                            : tamcal::chooseProtectedForm(isOlderForm, m_prompt, progressBar());
+    m_chkOlderForm->setChecked(tamcal::isOlderFormChosen());
+    return chosen;
 }
 
 bool frmSettings::writeSettings()

@@ -20,8 +20,9 @@ class UserPrompt;
 
 // The settings of section Main in one dialog. OK writes them to the profile at
 // once and hands them to the calendar window, so what it writes at exit is the
-// same; Cancel changes nothing. Turning protection on or off converts every
-// note when OK is pressed; "Change Password..." converts them at once.
+// same; Cancel changes nothing. Turning protection on or off, or choosing the
+// form older versions read, converts every note when OK is pressed; "Change
+// Password..." converts them at once.
 class frmSettings : public QDialog
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ private:
     void btnChangePassword_Click();
     void btnOK_Click();
     bool applyProtection();
+    bool applyProtectedForm(bool switchesProtection);
     bool writeSettings();
     tamcal::ConversionProgress progressBar();
 
@@ -55,6 +57,7 @@ private:
     QString m_backgroundPath;
     QCheckBox *m_chkUsePass;
     QPushButton *m_btnChangePassword;
+    QCheckBox *m_chkOlderForm;
     QCheckBox *m_chkDoPopup;
     QLabel *m_imgPreview;
     QLabel *m_lblPicture;

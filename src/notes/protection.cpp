@@ -144,10 +144,11 @@ bool reportConversion(const Conversion &conversion, UserPrompt &prompt)
 
 // Converts after the day's safety copy, then tells the person what came of it.
 bool convertAndReport(const NoteSecret &from, const std::optional<NoteSecret> &to,
-                      UserPrompt &prompt, const ConversionProgress &progress)
+                      UserPrompt &prompt, const ConversionProgress &progress,
+                      std::optional<bool> olderForm = {})
 {
     keepDailySafetyCopy(prompt);
-    if (!reportConversion(convertNotes(from, to, progress), prompt))
+    if (!reportConversion(convertNotes(from, to, progress, olderForm), prompt))
         return false;
     keepPasswordInStep(to, prompt);
     return true;
@@ -195,21 +196,35 @@ std::optional<NoteSecret> askCurrentPassword(UserPrompt &prompt)
     return secret;
 }
 
+// Stores every note again under `current` in the given form. The key parameters
+// stay while the notes stay sealed, so the key derived already serves both
+// sides; sealing older notes makes new ones. `keptChoice` is written with them.
+bool storeAgain(const NoteSecret &current, bool isOlderForm, std::optional<bool> keptChoice,
+                UserPrompt &prompt, const ConversionProgress &progress)
+{
+    const bool keepsParameters = current.parameters() || isOlderForm;
+    return convertAndReport(
+        current, keepsParameters ? current : newProtection(current.password(), isOlderForm), prompt,
+        progress, keptChoice);
+}
+
 } // namespace
 
-NoteSecret newProtection(const std::string &password)
+NoteSecret newProtection(const std::string &password, bool isOlderForm)
 {
-    if (isOlderFormChosen())
+    if (isOlderForm)
         return NoteSecret(password, std::nullopt);
     return NoteSecret(password, newKeyParameters(AppSettings.IniPath));
 }
 
 Conversion convertNotes(const NoteSecret &from, const std::optional<NoteSecret> &to,
-                        const ConversionProgress &progress)
+                        const ConversionProgress &progress, std::optional<bool> olderForm)
 {
     Conversion result;
-    const bool isOlderForm = isOlderFormChosen();
+    const bool isOlderForm = olderForm.value_or(isOlderFormChosen());
     auto settingChanges = mainChanges(to, isOlderForm);
+    if (settingChanges && olderForm)
+        settingChanges->push_back({"Main", "OlderForm", *olderForm ? "True" : "False"});
     const auto entries = ReadIniSection("Days", AppSettings.IniPath);
     std::vector<IniChange> changes;
     changes.reserve(entries.size() + 8);
@@ -253,14 +268,17 @@ Conversion convertNotes(const std::string &from, const std::string &to,
                         const ConversionProgress &progress)
 {
     return convertNotes(NoteSecret(from, readKeyParameters(AppSettings.IniPath)),
-                        to.empty() ? std::nullopt : std::optional(newProtection(to)), progress);
+                        to.empty() ? std::nullopt
+                                   : std::optional(newProtection(to, isOlderFormChosen())),
+                        progress);
 }
 
 bool turnProtectionOn(UserPrompt &prompt, const ConversionProgress &progress)
 {
     const auto password = askNewPassword(prompt);
-    return password && convertAndReport(NoteSecret({}, std::nullopt), newProtection(*password),
-                                        prompt, progress);
+    return password &&
+           convertAndReport(NoteSecret({}, std::nullopt),
+                            newProtection(*password, isOlderFormChosen()), prompt, progress);
 }
 
 bool turnProtectionOff(UserPrompt &prompt, const ConversionProgress &progress)
@@ -275,17 +293,33 @@ bool changePassword(UserPrompt &prompt, const ConversionProgress &progress)
     if (!old)
         return false;
     const auto password = askNewPassword(prompt);
-    return password && convertAndReport(*old, newProtection(*password), prompt, progress);
+    return password &&
+           convertAndReport(*old, newProtection(*password, isOlderFormChosen()), prompt, progress);
 }
 
-// The run's secret, with its key derived already, reseals the sealed notes in
-// place; a profile without key parameters gets new ones.
+bool keepOlderFormChoice(bool isOlderForm, UserPrompt &prompt)
+{
+    const WriteResult written =
+        WriteIni("Main", "OlderForm", isOlderForm ? "True" : "False", AppSettings.IniPath);
+    if (!written)
+        tell(prompt,
+             "The choice of the form for older versions was not kept.\r\n\r\n" +
+                 describe(*written.failure()),
+             "Not Saved!");
+    return bool(written);
+}
+
+bool chooseProtectedForm(bool isOlderForm, UserPrompt &prompt, const ConversionProgress &progress)
+{
+    if (!AppSettings.UsePass)
+        return keepOlderFormChoice(isOlderForm, prompt);
+    const auto current = askCurrentPassword(prompt);
+    return current && storeAgain(*current, isOlderForm, isOlderForm, prompt, progress);
+}
+
 bool resealNotes(UserPrompt &prompt, const ConversionProgress &progress)
 {
-    const NoteSecret current = runSecret();
-    const bool keepsParameters = current.parameters() || isOlderFormChosen();
-    return convertAndReport(current, keepsParameters ? current : newProtection(CurrentPassword),
-                            prompt, progress);
+    return storeAgain(runSecret(), isOlderFormChosen(), std::nullopt, prompt, progress);
 }
 
 } // namespace tamcal

@@ -33,16 +33,18 @@ struct Conversion
 // their check value are written to match, and a password kept in the profile
 // is removed. Notes that open under neither stay as they are. Keeps the
 // password, its key and UsePass of this run in step when the profile took it.
+// A given `olderForm` is the form to write, kept in Main in the same write.
 Conversion convertNotes(const NoteSecret &from, const std::optional<NoteSecret> &to,
-                        const ConversionProgress &progress = {});
+                        const ConversionProgress &progress = {},
+                        std::optional<bool> olderForm = {});
 // The same for passwords: `from` with the profile's key parameters, `to` with
 // new ones; an empty one means the plain form.
 Conversion convertNotes(const std::string &from, const std::string &to,
                         const ConversionProgress &progress = {});
 
 // The secret new protection takes: a new salt at the profile's costs, or none
-// needed when the older form is chosen.
-NoteSecret newProtection(const std::string &password);
+// needed for the older form.
+NoteSecret newProtection(const std::string &password, bool isOlderForm);
 
 // The three changes of protection the settings window offers. Each asks what it
 // needs through the prompt, converts the notes and tells the person what came of
@@ -50,6 +52,14 @@ NoteSecret newProtection(const std::string &password);
 bool turnProtectionOn(UserPrompt &prompt, const ConversionProgress &progress = {});
 bool turnProtectionOff(UserPrompt &prompt, const ConversionProgress &progress = {});
 bool changePassword(UserPrompt &prompt, const ConversionProgress &progress = {});
+// Keeps the person's choice of the older form for protected notes. While
+// protection is on, the password in use is asked first and every note is stored
+// again in the chosen form, in the write that keeps the choice. True when the
+// profile now holds the choice.
+bool chooseProtectedForm(bool isOlderForm, UserPrompt &prompt,
+                         const ConversionProgress &progress = {});
+// Keeps the choice alone, converting nothing; the person is told when it fails.
+bool keepOlderFormChoice(bool isOlderForm, UserPrompt &prompt);
 // Stores every note again under the password of the run, in the form chosen
 // now, after the day's safety copy; tells the person what came of it.
 bool resealNotes(UserPrompt &prompt, const ConversionProgress &progress = {});

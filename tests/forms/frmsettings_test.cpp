@@ -190,5 +190,48 @@ TEST_F(SettingsWindow, ProtectionNotTurnedOnKeepsTheDialogOpen)
     EXPECT_EQ(profileText(), before);
 }
 
+// The person's sequence: protection on, the older form chosen for an older
+// program, then given up again. Each OK asks the password in use and stores every
+// note in the chosen form; a cancelled question changes nothing.
+TEST_F(SettingsWindow, TheOlderFormChoiceConvertsTheNotesUnderProtection)
+{
+    const QDate day(2004, 7, 4);
+    writeProfile("[Main]\r\nUsePass=False\r\nKeyOperations=1\r\nKeyMemory=8192\r\n[Days]\r\n" +
+                 noteLine(day, "one"));
+    start();
+    struct Step
+    {
+        const char *name;
+        const char *box;
+        std::vector<std::optional<std::string>> typed;
+        StoredForm form;
+        std::string olderForm;
+    };
+    const std::vector<Step> steps{
+        {"protection on", "chkUsePass", {"Secret", "Secret"}, StoredForm::Sealed, "<absent>"},
+        {"older form chosen", "chkOlderForm", {"Secret"}, StoredForm::Older, "True"},
+        {"question cancelled", "chkOlderForm", {std::nullopt}, StoredForm::Older, "True"},
+        {"older form given up", "chkOlderForm", {"Secret"}, StoredForm::Sealed, "False"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        frmSettings &dialog = openSettings();
+        prompt.passwords = {step.typed.begin(), step.typed.end()};
+        control<QCheckBox>(dialog, step.box).toggle();
+        click(dialog, "btnOK");
+        if (dialog.isVisible())
+            dialog.reject();
+        EXPECT_TRUE(prompt.passwords.empty());
+        EXPECT_TRUE(prompt.messages.empty());
+        EXPECT_EQ(storedFormOf(ReadIni("Days", *dayKey(displayDateOf(day)), "",
+                                       profilePath().toStdString(), SIZE_MAX)),
+                  step.form);
+        EXPECT_EQ(mainValue("OlderForm"), step.olderForm);
+        EXPECT_EQ(control<QCheckBox>(dialog, "chkOlderForm").isChecked(), step.olderForm == "True");
+        CurrentPassword = "Secret";
+        EXPECT_EQ(storedNote(day), "one");
+    }
+}
+
 } // namespace
 } // namespace tamcal::test
