@@ -2,6 +2,8 @@
 #include "cliprofile.h"
 
 #include "forms/windows1252.h"
+#include "notes/protection.h"
+#include "notes/storedform.h"
 #include "profile/inifile.h"
 
 #include <QJsonArray>
@@ -110,6 +112,36 @@ TEST_F(Export, ProtectedNotesNeedThePasswordElseTheyAreMarkedUnreadable)
     ASSERT_EQ(locked.size(), 2);
     EXPECT_EQ(locked[0].toObject(), QJsonObject({{"date", "2004-03-14"}, {"unreadable", true}}));
     EXPECT_EQ(locked[1].toObject().value("unreadable"), QJsonValue(true));
+}
+
+// A diary of a few hundred notes, protected as the settings window protects it,
+// comes back exactly, every one of them sealed in the profile.
+TEST_F(Export, SealedNotesComeBackExactlyWithThePasswordFile)
+{
+    IniAccess("Main", "KeyOperations", "1", true);
+    IniAccess("Main", "KeyMemory", "8192", true);
+    std::map<QString, std::string> notes;
+    for (int d = 0; d < 300; ++d) {
+        const std::string day = "1/" + std::to_string(d % 28 + 1) + "/" + std::to_string(1800 + d);
+        const std::string note =
+            "day " + std::to_string(d) + "\r\nCaf\xE9 \"" + std::string(d % 7, '!');
+        addNote(day, note);
+        notes[QString::asprintf("%04d-01-%02d", 1800 + d, d % 28 + 1)] = note;
+    }
+    FakePrompt prompt;
+    prompt.passwords = {"s\xE9same", "s\xE9same"};
+    ASSERT_TRUE(turnProtectionOn(prompt));
+    for (const auto &[key, value] : ReadIniSection("Days", profile))
+        ASSERT_EQ(storedFormOf(value), StoredForm::Sealed) << key;
+    writeBytes(folder.file("password.txt"), "s\xC3\xA9same\n");
+
+    const QJsonArray days = exportJson({"--password-file", file("password.txt")});
+    ASSERT_EQ(days.size(), qsizetype(notes.size()));
+    for (const QJsonValue &entry : days) {
+        const QString date = entry.toObject().value("date").toString();
+        EXPECT_EQ(toWindows1252(entry.toObject().value("text").toString()), notes[date])
+            << date.toStdString();
+    }
 }
 
 TEST_F(Export, TextIsADiaryToReadInTheSystemsCharacters)
