@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace tamcal {
 
@@ -213,32 +215,66 @@ std::optional<std::string> ProfileText::edited(std::span<const IniChange> change
 }
 
 // When every change meets a key line of its own that the file already holds,
-// no change moves a line that another one looks for: they are made in one pass
-// over the file instead of one pass each.
+// adds a key to a section it holds, or removes a key it does not hold, no change
+// moves a line that another one looks for: they are made in one pass over the
+// file instead of one pass each. New keys of a section follow its last line in
+// the order given.
 std::optional<std::vector<ProfileText::Splice>>
 ProfileText::inPlaceSplices(std::span<const IniChange> changes) const
 {
     std::vector<Splice> splices;
     splices.reserve(changes.size());
+    std::set<std::pair<std::string, std::string>> named;
+    std::map<const Section *, std::size_t> additions;
     for (const IniChange &change : changes) {
+        if (!named
+                 .emplace(lowerAscii(trimBlanks(change.section)),
+                          lowerAscii(trimBlanks(change.key)))
+                 .second)
+            return std::nullopt;
         const Section *section = findSection(change.section);
         const KeyLine *line = section ? findKey(*section, change.key) : nullptr;
-        if (!line)
+        if (!line && !change.value)
+            continue;
+        if (!line && !section)
             return std::nullopt;
-        if (change.value)
+        if (!line) {
+            const std::string entry = std::string(trimBlanks(change.key)) + "=" +
+                                      std::string(trimLeadingBlanks(*change.value)) + m_lineBreak;
+            const auto [added, isFirst] = additions.try_emplace(section, splices.size());
+            if (isFirst)
+                splices.push_back({section->appendAt, section->appendAt,
+                                   section->appendNeedsBreak ? m_lineBreak : std::string()});
+            splices[added->second].insert += entry;
+        } else if (change.value) {
             splices.push_back(
                 {line->start, line->end, keyLineText(*line, trimLeadingBlanks(*change.value))});
-        else
+        } else {
             splices.push_back({line->start, line->next, {}});
+        }
     }
     std::sort(splices.begin(), splices.end(),
               [](const Splice &a, const Splice &b) { return a.from < b.from; });
     const auto sameLine =
         std::adjacent_find(splices.begin(), splices.end(),
                            [](const Splice &a, const Splice &b) { return a.from == b.from; });
-    if (sameLine != splices.end())
+    if (sameLine != splices.end() || removesTheLineBeforeAnAddition(splices, additions))
         return std::nullopt;
     return splices;
+}
+
+// A section that loses its last key moves its end up past any blank lines and
+// comments before it, so keys added to it then go elsewhere than after that key.
+bool ProfileText::removesTheLineBeforeAnAddition(
+    const std::vector<Splice> &splices, const std::map<const Section *, std::size_t> &additions)
+{
+    for (const auto &[section, index] : additions) {
+        for (const Splice &splice : splices) {
+            if (splice.to == section->appendAt && splice.insert.empty() && splice.to > splice.from)
+                return true;
+        }
+    }
+    return false;
 }
 
 std::optional<std::string> ProfileText::editedInTurn(std::span<const IniChange> changes) const

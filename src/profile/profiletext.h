@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,6 +69,9 @@ private:
 
     void parse();
     std::optional<std::vector<Splice>> inPlaceSplices(std::span<const IniChange> changes) const;
+    static bool
+    removesTheLineBeforeAnAddition(const std::vector<Splice> &splices,
+                                   const std::map<const Section *, std::size_t> &additions);
     std::optional<std::string> editedInTurn(std::span<const IniChange> changes) const;
     void addLine(std::size_t start, std::size_t end, std::size_t next, Section *&current);
     const Section *findSection(std::string_view name) const;
