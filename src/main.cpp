@@ -1,6 +1,6 @@
 #include "cli/commandline.h"
 #include "forms/frmcalview.h"
-#include "keyring/secretservicekeeper.h"
+#include "forms/keyringloader.h"
 #include "profile/inifile.h"
 #include "profile/settings.h"
 
@@ -29,8 +29,8 @@ int main(int argc, char *argv[])
     // the engine shares is made when the report window's library is loaded.
     QApplication app(argc, argv);
     QApplication::setApplicationName("TamCal");
-    // A kept password lives in the desktop's secret store, asked only when needed.
-    SecretServiceKeeper keeper;
+    // A kept password lives in the desktop's secret store, reached only when needed.
+    KeyringLoader keeper;
     tamcal::KeptPasswords = &keeper;
     frmCalView calendar;
     calendar.Form_Load();

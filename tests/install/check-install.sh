@@ -12,6 +12,7 @@ trap 'rm -rf "$stage"' EXIT
 cmake --install "$build" --prefix "$stage/usr" >/dev/null
 libdir=$(sed -n 's/^TAMCAL_REPORT_WINDOW_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 expected="usr/bin/tamcal
+usr/$libdir/libtamcal_keyring.so
 usr/$libdir/libtamcal_reportwindow.so
 usr/share/applications/$id.desktop
 usr/share/icons/hicolor/48x48/apps/$id.png
