@@ -2,8 +2,8 @@
 
 #include "cli/actions.h"
 #include "cli/cliprompt.h"
+#include "dates/datetext.h"
 #include "profile/settings.h"
-#include "report/datetext.h"
 
 #include <QCommandLineParser>
 #include <QDir>

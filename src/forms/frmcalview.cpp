@@ -1,5 +1,6 @@
 #include "forms/frmcalview.h"
 
+#include "dates/datetext.h"
 #include "forms/frmdayedit.h"
 #include "forms/frmfind.h"
 #include "forms/frmsettings.h"
@@ -12,7 +13,6 @@
 #include "forms/windows1252.h"
 #include "notes/daynotes.h"
 #include "notes/password.h"
-#include "report/datetext.h"
 #include "widgets/monthgrid.h"
 #include "widgets/monthview.h"
 

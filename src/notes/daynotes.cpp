@@ -1,12 +1,12 @@
 #include "notes/daynotes.h"
 
+#include "dates/datetext.h"
 #include "notes/cipher.h"
 #include "notes/password.h"
 #include "notes/storedform.h"
 #include "profile/inifile.h"
 #include "profile/safetycopy.h"
 #include "profile/settings.h"
-#include "report/datetext.h"
 
 #include <chrono>
 #include <cstdint>
