@@ -186,11 +186,12 @@ void offerToReseal(const std::string &storedValue, UserPrompt &prompt)
 {
     if (!AskResealNotes || storedFormOf(storedValue) != StoredForm::Older || isOlderFormChosen())
         return;
-    AskResealNotes = false;
     const MsgAnswer answer = prompt.showMessage(
         {"Some notes are still kept in the older form, which anyone who has the profile file "
          "can read without the password.\r\n\r\nSeal every note under your password now?",
          "Protect Older Notes?", MsgButtons::YesNo, MsgIcon::Question, 1});
+    // A prompt that answers nothing, as a hover's, leaves the offer for a person.
+    AskResealNotes = answer == MsgAnswer::Cancel;
     if (answer == MsgAnswer::Yes)
         resealNotes(prompt);
 }

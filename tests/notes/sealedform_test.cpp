@@ -171,8 +171,10 @@ TEST_F(SealedNotes, OlderNotesAreSealedWhenThePersonAgrees)
         "Some notes are still kept in the older form, which anyone who has the profile file "
         "can read without the password.\r\n\r\nSeal every note under your password now?",
         "Protect Older Notes?", MsgButtons::YesNo, MsgIcon::Question, 1};
-    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
-        SCOPED_TRACE(answer == MsgAnswer::Yes ? "yes" : "no");
+    // Cancel is the answer of a prompt that asks no one, as the hover preview's:
+    // the offer then waits for a person.
+    for (const MsgAnswer answer : {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(int(answer));
         startRun();
         useQuickKeys();
         AppSettings.UsePass = true;
@@ -186,7 +188,7 @@ TEST_F(SealedNotes, OlderNotesAreSealedWhenThePersonAgrees)
         EXPECT_EQ(ReadDayNote("7/4/2004", m_prompt), "old");
         ASSERT_FALSE(m_prompt.messages.empty());
         expectMessage(m_prompt.messages[0], offer);
-        EXPECT_FALSE(AskResealNotes);
+        EXPECT_EQ(AskResealNotes, answer == MsgAnswer::Cancel);
         const bool isSealed = answer == MsgAnswer::Yes;
         EXPECT_EQ(storedFormOf(stored("Days", "07042004T")),
                   isSealed ? StoredForm::Sealed : StoredForm::Older);
@@ -194,6 +196,7 @@ TEST_F(SealedNotes, OlderNotesAreSealedWhenThePersonAgrees)
             << "a note that does not open stays as it is";
         EXPECT_EQ(m_prompt.messages.size(), isSealed ? 2u : 1u) << "the day left is named";
         EXPECT_EQ(std::filesystem::exists(m_folder.path() / "backups"), isSealed);
+        AskResealNotes = false;
         EXPECT_EQ(ReadDayNote("7/4/2004", m_prompt), "old");
     }
 }
