@@ -50,20 +50,31 @@ TEST(SealedForm, TheSameNoteSealedTwiceGivesTwoValuesThatBothOpen)
     EXPECT_EQ(noteUnder(*second, "07042004t", quickSecret()), "note") << "keys match in any case";
 }
 
-// Two notes of one diary combined tell nothing: their enciphered bytes differ
-// where their texts agree, unlike a keystream used twice.
+// Two notes of one diary combined tell nothing. In the older form the two
+// values XORed give the two texts XORed, the keystream being the same; sealed
+// values of the same text share no more characters than chance would give.
 TEST(SealedForm, TwoNotesShareNoKeystream)
 {
-    const std::string text(64, 'a');
-    const auto a = protectedValue(text, "07042004T", quickSecret(), false);
-    const auto b = protectedValue(text, "07052004T", quickSecret(), false);
-    ASSERT_TRUE(a && b);
-    const std::string older = CryptText("Pass" + text, "Pass");
-    EXPECT_EQ(older, CryptText("Pass" + text, "Pass")) << "the older form repeats itself";
+    const std::string a = "the same text for both days, written twice over";
+    const std::string b = "another text of just the same length as the one";
+    const auto xorOf = [](const std::string &x, const std::string &y) {
+        std::string result(x.size(), '\0');
+        for (std::size_t i = 0; i < x.size(); ++i)
+            result[i] = char(x[i] ^ y[i]);
+        return result;
+    };
+    const std::string olderA = CryptText(a, "Pass");
+    const std::string olderB = CryptText(b, "Pass");
+    const auto bytesOf = [](const std::string &older) { return HexCode(older.substr(3), true); };
+    EXPECT_EQ(xorOf(bytesOf(olderA), bytesOf(olderB)), xorOf(a, b)) << "the older form leaks";
+
+    const auto sealedA = protectedValue(a, "07042004T", quickSecret(), false);
+    const auto sealedB = protectedValue(a, "07052004T", quickSecret(), false);
+    ASSERT_TRUE(sealedA && sealedB);
     std::size_t same = 0;
-    for (std::size_t i = kSealedMarker.size(); i < a->size(); ++i)
-        same += (*a)[i] == (*b)[i];
-    EXPECT_LT(same, a->size() / 8) << "a repeated keystream would match all along";
+    for (std::size_t i = kSealedMarker.size(); i < sealedA->size(); ++i)
+        same += (*sealedA)[i] == (*sealedB)[i];
+    EXPECT_LT(same, sealedA->size() / 8) << "a repeated keystream would match all along";
 }
 
 TEST(SealedForm, AlteredCutMovedOrWronglyKeyedValuesDoNotOpen)
