@@ -25,12 +25,16 @@ std::string readStoredValue(const std::string &key)
 }
 
 // Every note write goes through here, so the first one of a day finds the
-// profile still as it was and keeps that day's safety copy of it.
+// profile still as it was and keeps that day's safety copy of it. A copy that
+// failed is told once the save's own outcome is known.
 WriteResult storeValue(const std::string &key, const std::optional<std::string> &value,
                        UserPrompt &prompt)
 {
-    keepDailySafetyCopy(prompt);
-    return WriteIni(kDaysSection, key, value, AppSettings.IniPath);
+    const std::optional<SafetyCopyFailure> copyFailure = keepDailySafetyCopy();
+    WriteResult written = WriteIni(kDaysSection, key, value, AppSettings.IniPath);
+    if (copyFailure)
+        tellSafetyCopyFailure(*copyFailure, bool(written), prompt);
+    return written;
 }
 
 } // namespace

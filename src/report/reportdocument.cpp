@@ -2,6 +2,7 @@
 
 #include "notes/daynotes.h"
 #include "profile/inifile.h"
+#include "profile/outputfile.h"
 #include "profile/settings.h"
 #include "report/datetext.h"
 #include "report/daycells.h"
@@ -16,6 +17,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tamcal {
@@ -34,14 +36,13 @@ short reportDayCount(const std::string &begin, std::string &end)
     return count;
 }
 
+// The title kept in the profile; the default one when none is kept.
 std::string reportTitle()
 {
     std::string title = IniAccess("Main", "ViewTitle", std::string(), false);
-    if (title.empty()) {
+    if (title.empty())
         title = "Tam Calendar Version " + std::to_string(TAMCAL_VERSION_MAJOR) + "." +
                 std::to_string(TAMCAL_VERSION_MINOR);
-        IniAccess("Main", "ViewTitle", title, true);
-    }
     return title;
 }
 
@@ -327,18 +328,20 @@ MsgAnswer askAboutFileError(int errorCode, UserPrompt &prompt)
     return prompt.showMessage(message);
 }
 
-// Opens for appending, asking again while the person says Retry. -1 when the
-// file stays closed; `isAborted` tells whether the person chose Abort.
-int openForAppend(const std::string &path, UserPrompt &prompt, bool &isAborted)
+// Opens for appending, asking again while the person says Retry. A file made
+// anew gets `newMode` when one is given. Closed when the file stays closed;
+// `isAborted` tells whether the person chose Abort.
+OpenFile openForAppend(const std::string &path, std::optional<mode_t> newMode, UserPrompt &prompt,
+                       bool &isAborted)
 {
     for (;;) {
-        const int file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-        if (file >= 0)
+        OpenFile file = openOutputFile(path, OutputMode::Append, newMode);
+        if (file.isOpen())
             return file;
-        const MsgAnswer answer = askAboutFileError(errno, prompt);
+        const MsgAnswer answer = askAboutFileError(file.error(), prompt);
         if (answer != MsgAnswer::Retry) {
             isAborted = answer == MsgAnswer::Abort;
-            return -1;
+            return file;
         }
     }
 }
@@ -366,15 +369,37 @@ bool writeAll(int file, const std::string &text, UserPrompt &prompt)
 }
 
 // Appends the text to the file at `path`; false when the person chose Abort.
-bool appendChunk(const std::string &text, const std::string &path, UserPrompt &prompt)
+bool appendChunk(const std::string &text, const std::string &path, UserPrompt &prompt,
+                 std::optional<mode_t> newMode = std::nullopt)
 {
     bool isAborted = false;
-    const int file = openForAppend(path, prompt, isAborted);
+    const OpenFile file = openForAppend(path, newMode, prompt, isAborted);
     if (!isAborted)
-        isAborted = !writeAll(file, text, prompt);
-    if (file >= 0)
-        ::close(file);
+        isAborted = !writeAll(file.descriptor(), text, prompt);
     return !isAborted;
+}
+
+// The mode a report written anew keeps from the file it replaces.
+std::optional<mode_t> modeOf(const std::string &path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return status.st_mode & 07777;
+}
+
+// True, after telling so, when the file is the diary's own: nothing is written.
+bool refuseDiaryFile(const std::string &path, UserPrompt &prompt)
+{
+    const int error = protectedFileError(path);
+    if (error == 0)
+        return false;
+    Message message;
+    message.text = "Nothing was written to " + path + ": " + fileErrorText(error) + ".";
+    message.title = "File Not Written";
+    message.icon = MsgIcon::Exclamation;
+    prompt.showMessage(message);
+    return true;
 }
 
 // A build the person aborted: the progress bar is put back and no report is shown.
@@ -408,9 +433,21 @@ void LoadReportDays(const std::string &begin, const std::string &end, UserPrompt
     }
 }
 
+bool isReportRangeTooLong(const std::string &begin, const std::string &end)
+{
+    std::string endText = end;
+    const std::string text = DayCountText(begin, endText);
+    short count = 0;
+    const auto [last, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    return error == std::errc::result_out_of_range;
+}
+
 std::string BuildReport(const std::string &begin, std::string &end, bool scripts, short &size,
                         ReportHost &host)
 {
+    // Kept in the profile the first time, so that the person can edit it there.
+    if (IniAccess("Main", "ViewTitle", std::string(), false).empty())
+        IniAccess("Main", "ViewTitle", reportTitle(), true);
     return BuildReportFile(AppSettings.AppFolder + "TamCalendar.htm", begin, end, scripts, size,
                            host);
 }
@@ -419,6 +456,9 @@ std::string BuildReportFile(const std::string &reportPath, const std::string &be
                             std::string &end, bool scripts, short &size, ReportHost &host)
 {
     std::string path = reportPath;
+    if (refuseDiaryFile(path, host))
+        return {};
+    const std::optional<mode_t> previousMode = modeOf(path);
     DeleteIfExists(path);
     const std::string title = reportTitle();
     if (size == 0)
@@ -438,13 +478,13 @@ std::string BuildReportFile(const std::string &reportPath, const std::string &be
             host.processPendingEvents();
             grid.addDay(document, k, k == last, k == last ? std::string() : ReportDates[k + 1]);
             // Abort gives up on the whole report, not on this day's part alone.
-            if (!appendChunk(document, path, host))
+            if (!appendChunk(document, path, host, previousMode))
                 return abandoned(host);
             document.clear();
         }
     }
     addLines(document, {"</BODY>", "</HTML>"});
-    if (!appendChunk(document, path, host))
+    if (!appendChunk(document, path, host, previousMode))
         return abandoned(host);
     host.SetProgress(0, 100);
     return path;
@@ -462,7 +502,8 @@ std::string AppendTextFile(const std::string &text, std::string &path, UserPromp
 {
     if (path.empty())
         path = AppSettings.AppFolder + "tempdump.txt";
-    appendChunk(text, path, prompt);
+    if (!refuseDiaryFile(path, prompt))
+        appendChunk(text, path, prompt);
     return path;
 }
 
@@ -470,6 +511,8 @@ std::string WriteTextFile(const std::string &text, std::string &path, UserPrompt
 {
     if (path.empty())
         path = AppSettings.AppFolder + "tmpdump.rtf";
+    if (refuseDiaryFile(path, prompt))
+        return path;
     // Emptied first, so that the append writes the page whole. A file that can't be
     // emptied can't be appended to either, and the append asks what to do about it.
     std::error_code ignored;

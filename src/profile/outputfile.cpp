@@ -1,0 +1,85 @@
+#include "profile/outputfile.h"
+
+#include "profile/safetycopy.h"
+#include "profile/settings.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamcal {
+
+namespace {
+
+// How often a file that comes and goes between two opens is tried again.
+constexpr int kOpenAttempts = 3;
+
+int protectedError(const struct stat &file)
+{
+    struct stat profile;
+    if (::stat(AppSettings.IniPath.c_str(), &profile) == 0 && isSameFile(profile, file))
+        return kIsTheProfile;
+    return isSafetyCopy(AppSettings.IniPath, file) ? kIsASafetyCopy : 0;
+}
+
+int appendFlag(OutputMode mode)
+{
+    return mode == OutputMode::Append ? O_APPEND : 0;
+}
+
+OpenFile createOutput(const std::string &path, OutputMode mode, std::optional<mode_t> newMode)
+{
+    OpenFile file(::open(
+        path.c_str(),
+        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | appendFlag(mode), 0600));
+    if (!file.isOpen())
+        return OpenFile::failed(errno);
+    if (newMode && ::fchmod(file.descriptor(), *newMode) != 0)
+        return OpenFile::failed(errno);
+    return file;
+}
+
+// The open file checked and made ready: blocking again, emptied for Replace.
+OpenFile readyExisting(OpenFile file, OutputMode mode)
+{
+    struct stat status;
+    if (::fstat(file.descriptor(), &status) != 0)
+        return OpenFile::failed(errno);
+    if (const int error = protectedError(status))
+        return OpenFile::failed(error);
+    const int flags = ::fcntl(file.descriptor(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.descriptor(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return OpenFile::failed(errno);
+    if (mode == OutputMode::Replace && S_ISREG(status.st_mode) &&
+        ::ftruncate(file.descriptor(), 0) != 0)
+        return OpenFile::failed(errno);
+    return file;
+}
+
+} // namespace
+
+int protectedFileError(const std::string &path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 ? protectedError(status) : 0;
+}
+
+OpenFile openOutputFile(const std::string &path, OutputMode mode, std::optional<mode_t> newMode)
+{
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        OpenFile existing(
+            ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | appendFlag(mode)));
+        if (existing.isOpen())
+            return readyExisting(std::move(existing), mode);
+        if (errno != ENOENT)
+            return OpenFile::failed(errno);
+        OpenFile created = createOutput(path, mode, newMode);
+        // EEXIST: made by someone else since the first open, or a link to nowhere.
+        if (created.isOpen() || created.error() != EEXIST)
+            return created;
+    }
+    return OpenFile::failed(EEXIST);
+}
+
+} // namespace tamcal
