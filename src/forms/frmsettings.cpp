@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -42,6 +43,13 @@ constexpr int kMostBackups = 999;
 QString fromProfile(const std::string &bytes)
 {
     return tamcal::fromWindows1252(bytes);
+}
+
+// A file name as the system spells it, which is how the profile keeps a path:
+// the file named is the file used, whatever its characters.
+std::string pathBytes(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
 }
 
 const char *booleanWord(bool value)
@@ -170,7 +178,7 @@ void frmSettings::loadValues()
     m_chkUsePass->setChecked(tamcal::AppSettings.UsePass);
     m_btnChangePassword->setEnabled(tamcal::AppSettings.UsePass);
     m_chkDoPopup->setChecked(m_calView.ynDoDailyPopup());
-    showPicture(fromProfile(tamcal::AppSettings.BackgroundPath));
+    showPicture(QFile::decodeName(QByteArray::fromStdString(tamcal::AppSettings.BackgroundPath)));
     m_txtViewTitle->setText(fromProfile(tamcal::IniAccess("Main", "ViewTitle", {}, false)));
     m_spnBackups->setValue(backupsInProfile());
     m_lblBackupsNote->setText(backupsNote());
@@ -209,7 +217,7 @@ void frmSettings::btnOK_Click()
     if (!applyProtection() || !writeSettings())
         return;
     m_calView.setYnDoDailyPopup(m_chkDoPopup->isChecked());
-    tamcal::AppSettings.BackgroundPath = tamcal::toWindows1252(m_backgroundPath);
+    tamcal::AppSettings.BackgroundPath = pathBytes(m_backgroundPath);
     m_calView.showBackground(tamcal::AppSettings.BackgroundPath);
     accept();
 }
@@ -233,7 +241,7 @@ bool frmSettings::writeSettings()
     const tamcal::WriteResult written =
         tamcal::WriteIniBatch({{"Main", "UsePass", booleanWord(tamcal::AppSettings.UsePass)},
                                {"Main", "DoPopup", booleanWord(m_chkDoPopup->isChecked())},
-                               {"Main", "Background", tamcal::toWindows1252(m_backgroundPath)},
+                               {"Main", "Background", pathBytes(m_backgroundPath)},
                                {"Main", "ViewTitle", tamcal::toWindows1252(m_txtViewTitle->text())},
                                {"Main", "Backups", std::to_string(m_spnBackups->value())}},
                               tamcal::AppSettings.IniPath);

@@ -125,6 +125,38 @@ struct WindowConversion
     std::string after;
 };
 
+// The box shows the number of copies in use, as the copies read the setting.
+TEST_F(SettingsWindow, TheBackupsShownAreTheBackupsInUse)
+{
+    struct Case
+    {
+        const char *stored; // nothing: no Backups line
+        int shown;
+        const char *note;
+    };
+    const Case cases[] = {
+        {nullptr, 14, ""},
+        {"3", 3, ""},
+        {"0", 0, ""},
+        {"+3", 14, "The profile's Backups=+3 is no whole number of days, so 14 are kept."},
+        {"-1", 14, "The profile's Backups=-1 is no whole number of days, so 14 are kept."},
+        {"2x", 14, "The profile's Backups=2x is no whole number of days, so 14 are kept."},
+        {"5000", 999, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "none");
+        writeProfile(c.stored ? std::string("[Main]\r\nBackups=") + c.stored + "\r\n" : "");
+        start();
+        frmSettings &dialog = openSettings();
+        EXPECT_EQ(control<QSpinBox>(dialog, "spnBackups").value(), c.shown);
+        const QLabel &note = control<QLabel>(dialog, "lblBackupsNote");
+        EXPECT_EQ(note.text().toStdString(), c.note);
+        EXPECT_EQ(note.isVisible(), *c.note != '\0');
+        dialog.reject();
+        calendar.reset();
+    }
+}
+
 TEST_F(SettingsWindow, ProtectionSwitchedInTheWindowConvertsEveryNote)
 {
     const QDate first(2004, 7, 4);
