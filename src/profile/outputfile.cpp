@@ -15,8 +15,22 @@ namespace {
 // How often a file that comes and goes between two opens is tried again.
 constexpr int kOpenAttempts = 3;
 
+// The file this program made last with createOutput: while it has no other
+// name, it is none of the diary's files, and a report appending to it chunk by
+// chunk needn't look through the copies each time.
+struct stat lastCreated
+{
+};
+
+bool isOwnNewFile(const struct stat &file)
+{
+    return isSameFile(file, lastCreated) && file.st_nlink == 1;
+}
+
 int protectedError(const struct stat &file)
 {
+    if (isOwnNewFile(file))
+        return 0;
     struct stat profile;
     if (::stat(AppSettings.IniPath.c_str(), &profile) == 0 && isSameFile(profile, file))
         return kIsTheProfile;
@@ -37,10 +51,13 @@ OpenFile createOutput(const std::string &path, OutputMode mode, std::optional<mo
         return OpenFile::failed(errno);
     if (newMode && ::fchmod(file.descriptor(), *newMode) != 0)
         return OpenFile::failed(errno);
+    if (::fstat(file.descriptor(), &lastCreated) != 0)
+        lastCreated = {};
     return file;
 }
 
-// The open file checked and made ready: blocking again, emptied for Replace.
+// The open file checked and made ready: a regular file emptied for Replace
+// (waiting never concerns it), anything else blocking again.
 OpenFile readyExisting(OpenFile file, OutputMode mode)
 {
     struct stat status;
@@ -48,11 +65,13 @@ OpenFile readyExisting(OpenFile file, OutputMode mode)
         return OpenFile::failed(errno);
     if (const int error = protectedError(status))
         return OpenFile::failed(error);
+    if (S_ISREG(status.st_mode))
+        return mode == OutputMode::Replace && ::ftruncate(file.descriptor(), 0) != 0
+                   ? OpenFile::failed(errno)
+                   : std::move(file);
+    // A pipe with a reader, a terminal: written as any program writes them.
     const int flags = ::fcntl(file.descriptor(), F_GETFL);
     if (flags < 0 || ::fcntl(file.descriptor(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return OpenFile::failed(errno);
-    if (mode == OutputMode::Replace && S_ISREG(status.st_mode) &&
-        ::ftruncate(file.descriptor(), 0) != 0)
         return OpenFile::failed(errno);
     return file;
 }
