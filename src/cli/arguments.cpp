@@ -114,7 +114,7 @@ std::string helpText(const std::vector<OptionSpec> &options, const std::string &
                      const std::string &positional, const std::string &positionalHelp)
 {
     std::string text =
-        "Usage: tamcal [options] [" + positional + "]\n" + description + "\n\nOptions:\n";
+        "Usage: tamcal [options] [" + positional + "]\n\n" + description + "\n\nOptions:\n";
     for (const OptionSpec &option : options)
         addHelpLine(text, optionColumn(option), option.help);
     text += "\nArguments:\n";
