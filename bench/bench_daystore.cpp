@@ -1,9 +1,9 @@
 #include "tenyearprofile.h"
 
+#include "dates/datetext.h"
 #include "notes/daynotes.h"
 #include "profile/settings.h"
 #include "profile/userprompt.h"
-#include "report/datetext.h"
 
 #include "support/fakeprompt.h"
 

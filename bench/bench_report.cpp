@@ -1,7 +1,7 @@
 #include "tenyearprofile.h"
 
+#include "dates/datetext.h"
 #include "profile/settings.h"
-#include "report/datetext.h"
 #include "report/reportdocument.h"
 #include "report/reporthost.h"
 

@@ -1,9 +1,9 @@
 #include "tenyearprofile.h"
 
+#include "dates/datetext.h"
 #include "notes/cipher.h"
 #include "notes/daynotes.h"
 #include "profile/settings.h"
-#include "report/datetext.h"
 
 #include <fstream>
 #include <stdexcept>

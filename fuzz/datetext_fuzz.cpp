@@ -4,7 +4,7 @@
 // the opposite sign.
 //
 // Input: the begin text, and after the first line feed the end text.
-#include "report/datetext.h"
+#include "dates/datetext.h"
 
 #include "fuzzcheck.h"
 

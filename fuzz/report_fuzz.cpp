@@ -5,7 +5,7 @@
 // Input: byte 0 holds the scripts flag and the range's length, byte 1 the
 // range's first day, bytes 2 and 3 an item number; the rest holds the notes,
 // one for each listed day, separated by byte 0x1F.
-#include "report/datetext.h"
+#include "dates/datetext.h"
 #include "report/daycells.h"
 #include "report/reportdocument.h"
 

@@ -3,9 +3,9 @@
 #include "cli/actions.h"
 #include "cli/arguments.h"
 #include "cli/cliprompt.h"
+#include "dates/datetext.h"
 #include "profile/safefile.h"
 #include "profile/settings.h"
-#include "report/datetext.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,10 +2,10 @@
 
 #include "cli/cliprompt.h"
 #include "cli/output.h"
+#include "dates/datetext.h"
 #include "forms/windows1252.h"
 #include "notes/daynotes.h"
 #include "notes/notedays.h"
-#include "report/datetext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "forms/founddaysmodel.h"
 
+#include "dates/datetext.h"
 #include "forms/qtdates.h"
 #include "forms/windows1252.h"
-#include "report/datetext.h"
 
 #include <utility>
 

@@ -1,5 +1,6 @@
 #include "forms/frmcalview.h"
 
+#include "dates/datetext.h"
 #include "forms/frmdayedit.h"
 #include "forms/frmfind.h"
 #include "forms/frmsettings.h"
@@ -15,7 +16,6 @@
 #include "notes/notedays.h"
 #include "notes/password.h"
 #include "profile/safefile.h"
-#include "report/datetext.h"
 #include "widgets/monthgrid.h"
 #include "widgets/monthview.h"
 

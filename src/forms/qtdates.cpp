@@ -1,6 +1,6 @@
 #include "forms/qtdates.h"
 
-#include "report/datetext.h"
+#include "dates/datetext.h"
 
 namespace tamcal {
 

@@ -1,11 +1,11 @@
 #include "notes/daynotes.h"
 
+#include "dates/datetext.h"
 #include "notes/cipher.h"
 #include "notes/password.h"
 #include "profile/inifile.h"
 #include "profile/safetycopy.h"
 #include "profile/settings.h"
-#include "report/datetext.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "notes/notedays.h"
 
+#include "dates/datetext.h"
 #include "notes/daynotes.h"
 #include "profile/inifile.h"
 #include "profile/settings.h"
-#include "report/datetext.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,5 +1,6 @@
 #include "notes/notesearch.h"
 
+#include "dates/datetext.h"
 #include "notes/cipher.h"
 #include "notes/daynotes.h"
 #include "notes/notedays.h"
@@ -7,7 +8,6 @@
 #include "profile/inifile.h"
 #include "profile/settings.h"
 #include "profile/userprompt.h"
-#include "report/datetext.h"
 
 #include <algorithm>
 #include <cstdint>

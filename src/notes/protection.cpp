@@ -1,5 +1,6 @@
 #include "notes/protection.h"
 
+#include "dates/datetext.h"
 #include "notes/cipher.h"
 #include "notes/notedays.h"
 #include "notes/password.h"
@@ -7,7 +8,6 @@
 #include "profile/inifile.h"
 #include "profile/settings.h"
 #include "profile/userprompt.h"
-#include "report/datetext.h"
 
 #include <algorithm>
 #include <optional>

@@ -6,7 +6,6 @@
 #include "profile/safefile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -116,9 +115,7 @@ std::map<std::string, LoadedSetting> loadedSettings;
 std::optional<std::string> storedSetting(const std::string &key)
 {
     const auto keys = ReadIniKeys("Main", AppSettings.IniPath);
-    std::string lower = key;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string lower = lowerAscii(key);
     if (std::find(keys.begin(), keys.end(), lower) == keys.end())
         return std::nullopt;
     return ReadIni("Main", key, {}, AppSettings.IniPath);

@@ -1,6 +1,6 @@
 #include "report/daycells.h"
 
-#include "report/datetext.h"
+#include "dates/datetext.h"
 #include "report/htmllines.h"
 #include "report/reporthost.h"
 

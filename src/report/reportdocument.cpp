@@ -1,10 +1,10 @@
 #include "report/reportdocument.h"
 
+#include "dates/datetext.h"
 #include "notes/daynotes.h"
 #include "profile/inifile.h"
 #include "profile/outputfile.h"
 #include "profile/settings.h"
-#include "report/datetext.h"
 #include "report/daycells.h"
 #include "report/htmllines.h"
 #include "report/reporthost.h"

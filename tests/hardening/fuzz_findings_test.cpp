@@ -1,6 +1,6 @@
 // Faults that fuzzing found, each pinned where a reader sees it at once; the
 // inputs themselves stay in the fuzz corpora as regression cases.
-#include "report/datetext.h"
+#include "dates/datetext.h"
 
 #include <gtest/gtest.h>
 

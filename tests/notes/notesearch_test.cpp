@@ -1,9 +1,9 @@
 #include "notes/notesearch.h"
 
+#include "dates/datetext.h"
 #include "notes/cipher.h"
 #include "notes/daynotes.h"
 #include "notesfixture.h"
-#include "report/datetext.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "report/reportdocument.h"
 
+#include "dates/datetext.h"
 #include "documentlines.h"
 #include "fakereporthost.h"
 #include "notes/daynotes.h"
 #include "profile/inifile.h"
 #include "profile/settings.h"
-#include "report/datetext.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "report/datetext.h"
+#include "dates/datetext.h"
 
 #include <gtest/gtest.h>
 

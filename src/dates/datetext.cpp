@@ -1,4 +1,4 @@
-#include "datetext.h"
+#include "dates/datetext.h"
 
 #include "profile/asciitext.h"
 
