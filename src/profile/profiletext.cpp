@@ -47,7 +47,9 @@ private:
     std::size_t find(char byte, std::size_t position) const
     {
         const void *hit = std::memchr(m_text.data() + position, byte, m_text.size() - position);
-        return hit ? static_cast<const char *>(hit) - m_text.data() : m_text.size();
+        if (!hit)
+            return m_text.size();
+        return static_cast<std::size_t>(static_cast<const char *>(hit) - m_text.data());
     }
 
     std::string_view m_text;
@@ -88,7 +90,7 @@ void ProfileText::parse()
         const std::size_t end = breaks.from(start);
         std::size_t next = end;
         if (end < size)
-            next += m_bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+            next += m_bytes.compare(end, 2, "\r\n") == 0 ? 2U : 1U;
         if (!breakSeen && end < size) {
             m_lineBreak = m_bytes.substr(end, next - end);
             breakSeen = true;

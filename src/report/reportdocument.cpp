@@ -77,6 +77,13 @@ void addScript(std::string &document)
                        });
 }
 
+// The place of day k in the day lists; the report counts days with 16 bits from
+// 0 up and never asks for a day before the first.
+std::size_t listIndex(short k)
+{
+    return static_cast<std::size_t>(k);
+}
+
 // How many days both lists hold; normally the whole of them.
 std::size_t listedDayCount()
 {
@@ -231,7 +238,7 @@ public:
 
     void addDay(std::string &document, short k, bool isLast, const std::string &nextDayText)
     {
-        const GridDay day(ReportDates[k]);
+        const GridDay day(ReportDates[listIndex(k)]);
         if (day.monthName != m_monthName)
             m_isMonthOpening = true;
         if (m_isMonthOpening)
@@ -247,7 +254,8 @@ public:
             addLine(document, "");
             m_pendingCells.clear();
         }
-        document += BuildDayItem(k, ReportDates[k], ReportNotes[k], m_scripts);
+        document +=
+            BuildDayItem(k, ReportDates[listIndex(k)], ReportNotes[listIndex(k)], m_scripts);
         if (day.weekday == "SAT")
             addWeekEnd(document);
         addLine(document, "");
@@ -425,11 +433,12 @@ void LoadReportDays(const std::string &begin, const std::string &end, UserPrompt
         ReportNotes[0] = ReadDayNote(begin, prompt);
         return;
     }
-    ReportDates.resize(std::size_t(count) + 1);
-    ReportNotes.resize(std::size_t(count) + 1);
+    ReportDates.resize(listIndex(count) + 1);
+    ReportNotes.resize(listIndex(count) + 1);
     for (short k = 0; k <= count; ++k) {
-        ReportDates[k] = shortDateText(first->day + days(k));
-        ReportNotes[k] = ReadDayNote(ReportDates[k], prompt);
+        std::string &date = ReportDates[listIndex(k)];
+        date = shortDateText(first->day + days(k));
+        ReportNotes[listIndex(k)] = ReadDayNote(date, prompt);
     }
 }
 
@@ -471,12 +480,14 @@ std::string BuildReportFile(const std::string &reportPath, const std::string &be
     const std::size_t listed = listedDayCount();
     if (isBeginDate && count >= 0 && listed > 0) {
         const float progressMax = count == 0 ? 1 : count;
-        const short last = short(std::min<std::size_t>(count, listed - 1));
+        const short last = short(std::min(listIndex(count), listed - 1));
         ReportGrid grid(begin, scripts, host);
         for (short k = 0; k <= last; ++k) {
             host.SetProgress(k, progressMax);
             host.processPendingEvents();
-            grid.addDay(document, k, k == last, k == last ? std::string() : ReportDates[k + 1]);
+            const bool isLast = k == last;
+            grid.addDay(document, k, isLast,
+                        isLast ? std::string() : ReportDates[listIndex(k) + 1]);
             // Abort gives up on the whole report, not on this day's part alone.
             if (!appendChunk(document, path, host, previousMode))
                 return abandoned(host);
