@@ -16,8 +16,8 @@ namespace {
 constexpr int kOpenAttempts = 3;
 
 // The file this program made last with createOutput: while it has no other
-// name, it is none of the diary's files, and a report appending to it chunk by
-// chunk needn't look through the copies each time.
+// name, it is no safety copy, and a report appending to it chunk by chunk
+// needn't look through the copies folder each time.
 struct stat lastCreated
 {
 };
@@ -29,12 +29,10 @@ bool isOwnNewFile(const struct stat &file)
 
 int protectedError(const struct stat &file)
 {
-    if (isOwnNewFile(file))
-        return 0;
     struct stat profile;
     if (::stat(AppSettings.IniPath.c_str(), &profile) == 0 && isSameFile(profile, file))
         return kIsTheProfile;
-    return isSafetyCopy(AppSettings.IniPath, file) ? kIsASafetyCopy : 0;
+    return !isOwnNewFile(file) && isSafetyCopy(AppSettings.IniPath, file) ? kIsASafetyCopy : 0;
 }
 
 int appendFlag(OutputMode mode)
