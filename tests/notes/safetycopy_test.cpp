@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace tamcal::test {
@@ -239,6 +241,31 @@ TEST_F(SafetyCopies, AFailedCopyIsToldAsTheSaveTurnedOut)
     fs::permissions(m_folder.path(), fs::perms::owner_all);
     EXPECT_EQ(end.exitCode, 0);
     EXPECT_EQ(stored("Days", "03022026T"), "<absent>");
+}
+
+// A disk that takes no more: the copy's reason is its own write's, and comes
+// with the note's outcome.
+TEST_F(SafetyCopies, ACopyCutShortByTheDiskSaysWhy)
+{
+    saveOn(1, std::string(65536, 'x'));
+    const ChildEnd end = runInChild([&] {
+        const rlimit fileSize{16384, 16384};
+        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+            return 2;
+        std::signal(SIGXFSZ, SIG_IGN);
+        SafetyCopyToday = [] { return 2026y / March / 2d; };
+        const SaveResult saved = WriteDayNote("3/2/2026", "second", m_prompt);
+        const bool isTold =
+            m_prompt.messages.size() == 1 &&
+            m_prompt.messages[0].text ==
+                "Today's safety copy of the diary could not be made: " +
+                    (backups() / "tamcal-2026-03-02.ini").string() +
+                    ": File too large.\r\n\r\nUntil the program starts again, no other failed "
+                    "copy is reported.";
+        return !saved && isTold ? 0 : 1;
+    });
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(copies(), std::vector<std::string>{}) << "no copy cut short is left";
 }
 
 TEST_F(SafetyCopies, TheSettingIsAWholeNumber)
