@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <sys/stat.h>
+
 namespace tamcal::test {
 namespace {
 
@@ -114,6 +116,23 @@ TEST_F(SettingsWindow, CancelChangesNothingAndNoneTakesThePictureAway)
     click(none, "btnOK");
     EXPECT_FALSE(calendar->hasPicture());
     EXPECT_EQ(mainValue("Background"), "");
+}
+
+// A pipe or a device chosen as the picture is never opened, so the window
+// does not wait for a writer that never comes.
+TEST_F(SettingsWindow, APipeOrADeviceChosenAsThePictureIsNoPicture)
+{
+    const QString pipe = folder.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    start();
+    for (const QString &chosen : {pipe, QString("/dev/zero")}) {
+        SCOPED_TRACE(chosen.toStdString());
+        frmSettings &dialog = openSettings();
+        dialog.setPictureChooser([chosen] { return chosen; });
+        click(dialog, "btnBrowse");
+        EXPECT_EQ(control<QLabel>(dialog, "imgPreview").text(), "Not a picture");
+        click(dialog, "btnCancel");
+    }
 }
 
 struct WindowConversion
