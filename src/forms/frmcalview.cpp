@@ -21,7 +21,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -191,7 +190,7 @@ void frmCalView::setYnDoDailyPopup(bool vNewValue)
 
 void frmCalView::loadPicture(const std::string &path)
 {
-    const QPixmap picture = tamcal::readPicture(QFile::decodeName(QByteArray::fromStdString(path)));
+    const QPixmap picture = tamcal::readPicture(path);
     if (picture.isNull())
         return;
     m_picture1 = picture;
