@@ -40,14 +40,12 @@ int appendFlag(OutputMode mode)
     return mode == OutputMode::Append ? O_APPEND : 0;
 }
 
-OpenFile createOutput(const std::string &path, OutputMode mode, std::optional<mode_t> newMode)
+OpenFile createOutput(const std::string &path, OutputMode mode)
 {
     OpenFile file(::open(
         path.c_str(),
         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | appendFlag(mode), 0600));
     if (!file.isOpen())
-        return OpenFile::failed(errno);
-    if (newMode && ::fchmod(file.descriptor(), *newMode) != 0)
         return OpenFile::failed(errno);
     if (::fstat(file.descriptor(), &lastCreated) != 0)
         lastCreated = {};
@@ -82,7 +80,7 @@ int protectedFileError(const std::string &path)
     return ::stat(path.c_str(), &status) == 0 ? protectedError(status) : 0;
 }
 
-OpenFile openOutputFile(const std::string &path, OutputMode mode, std::optional<mode_t> newMode)
+OpenFile openOutputFile(const std::string &path, OutputMode mode)
 {
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         OpenFile existing(
@@ -91,7 +89,7 @@ OpenFile openOutputFile(const std::string &path, OutputMode mode, std::optional<
             return readyExisting(std::move(existing), mode);
         if (errno != ENOENT)
             return OpenFile::failed(errno);
-        OpenFile created = createOutput(path, mode, newMode);
+        OpenFile created = createOutput(path, mode);
         // EEXIST: made by someone else since the first open, or a link to nowhere.
         if (created.isOpen() || created.error() != EEXIST)
             return created;

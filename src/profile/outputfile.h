@@ -2,9 +2,6 @@
 
 #include "profile/safefile.h"
 
-#include <sys/types.h>
-
-#include <optional>
 #include <string>
 
 namespace tamcal {
@@ -18,10 +15,9 @@ int protectedFileError(const std::string &path);
 
 // Opens a file the program writes for the person: a report, an export, a page,
 // a PDF. The diary's own files are refused as protectedFileError tells. A new
-// file is made exclusively, never through a link, with mode 0600 or `newMode`;
-// an existing one keeps its mode, and Replace empties it once it is known to be
-// none of the diary's files. A pipe without a reader fails at once.
-OpenFile openOutputFile(const std::string &path, OutputMode mode,
-                        std::optional<mode_t> newMode = std::nullopt);
+// file is made exclusively, never through a link, with mode 0600; an existing
+// one keeps its mode, and Replace empties it once it is known to be none of the
+// diary's files. A pipe without a reader fails at once.
+OpenFile openOutputFile(const std::string &path, OutputMode mode);
 
 } // namespace tamcal

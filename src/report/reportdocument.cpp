@@ -336,14 +336,12 @@ MsgAnswer askAboutFileError(int errorCode, UserPrompt &prompt)
     return prompt.showMessage(message);
 }
 
-// Opens for appending, asking again while the person says Retry. A file made
-// anew gets `newMode` when one is given. Closed when the file stays closed;
-// `isAborted` tells whether the person chose Abort.
-OpenFile openForAppend(const std::string &path, std::optional<mode_t> newMode, UserPrompt &prompt,
-                       bool &isAborted)
+// Opens for appending, asking again while the person says Retry. Closed when
+// the file stays closed; `isAborted` tells whether the person chose Abort.
+OpenFile openForAppend(const std::string &path, UserPrompt &prompt, bool &isAborted)
 {
     for (;;) {
-        OpenFile file = openOutputFile(path, OutputMode::Append, newMode);
+        OpenFile file = openOutputFile(path, OutputMode::Append);
         if (file.isOpen())
             return file;
         const MsgAnswer answer = askAboutFileError(file.error(), prompt);
@@ -377,17 +375,17 @@ bool writeAll(int file, const std::string &text, UserPrompt &prompt)
 }
 
 // Appends the text to the file at `path`; false when the person chose Abort.
-bool appendChunk(const std::string &text, const std::string &path, UserPrompt &prompt,
-                 std::optional<mode_t> newMode = std::nullopt)
+bool appendChunk(const std::string &text, const std::string &path, UserPrompt &prompt)
 {
     bool isAborted = false;
-    const OpenFile file = openForAppend(path, newMode, prompt, isAborted);
+    const OpenFile file = openForAppend(path, prompt, isAborted);
     if (!isAborted)
         isAborted = !writeAll(file.descriptor(), text, prompt);
     return !isAborted;
 }
 
-// The mode a report written anew keeps from the file it replaces.
+// The mode a report written anew takes from the file it replaces, once it is
+// whole: a read-only one would otherwise refuse the report's later chunks.
 std::optional<mode_t> modeOf(const std::string &path)
 {
     struct stat status;
@@ -489,14 +487,16 @@ std::string BuildReportFile(const std::string &reportPath, const std::string &be
             grid.addDay(document, k, isLast,
                         isLast ? std::string() : ReportDates[listIndex(k) + 1]);
             // Abort gives up on the whole report, not on this day's part alone.
-            if (!appendChunk(document, path, host, previousMode))
+            if (!appendChunk(document, path, host))
                 return abandoned(host);
             document.clear();
         }
     }
     addLines(document, {"</BODY>", "</HTML>"});
-    if (!appendChunk(document, path, host, previousMode))
+    if (!appendChunk(document, path, host))
         return abandoned(host);
+    if (previousMode)
+        ::chmod(path.c_str(), *previousMode);
     host.SetProgress(0, 100);
     return path;
 }
