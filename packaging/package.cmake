@@ -6,7 +6,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tamcal)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "TamCal")
-set(CPACK_PACKAGE_CONTACT "TamCal developers <tamcal@invalid>")
+set(CPACK_PACKAGE_CONTACT "${TAMCAL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calendar diary with a short note for every day")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "TamCal shows several months side by side, with every day that holds a note in\n"

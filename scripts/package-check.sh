@@ -1,11 +1,31 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it into this machine, checks that the
-# installed program answers on the command line and keeps its data in the
-# user's data folder, then removes the package, leaving the machine as it was.
+# Builds the Debian package, has lintian check it (any error or warning fails),
+# installs it into this machine, checks that the installed program answers on
+# the command line and keeps its data in the user's data folder, then removes
+# the package, leaving the machine as it was.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/package.sh
 deb=$(ls build-package/tamcal_*.deb)
+
+# lintian should not unpack a package as root: it reads a copy as nobody then.
+lint() {
+    if [ "$(id -u)" -ne 0 ]; then
+        lintian --fail-on error,warning "$1"
+        return
+    fi
+    local folder
+    folder=$(mktemp -d)
+    chmod 755 "$folder"
+    install -m 644 "$1" "$folder/"
+    local status=0
+    setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$folder" \
+        lintian --fail-on error,warning "$folder/$(basename "$1")" || status=$?
+    rm -rf "$folder"
+    return $status
+}
+lint "$deb"
+echo "package check: lintian finds no error and no warning in $deb"
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-apps x11-utils openbox xdotool imagemagick libxcb1-dev
     clang libclang-rt-dev clang-format
-    desktop-file-utils appstream dpkg-dev fakeroot file
+    desktop-file-utils appstream dpkg-dev fakeroot file lintian groff-base man-db
     poppler-utils
 )
 if [ "${1:-}" = "--screenshots" ]; then
