@@ -15,7 +15,7 @@ namespace {
 
 using tamcal::fuzz::check;
 
-const std::vector<tamcal::OptionSpec> kOptions = {
+const std::vector<tamcal::OptionDefinition> kOptions = {
     {"help", 'h', {}, "Help."},
     {"report", 0, {}, "A flag."},
     {"size", 0, "N", "A value."},
@@ -39,7 +39,7 @@ std::vector<std::string> splitArguments(const std::string &input)
 std::vector<std::string> canonical(const tamcal::ParsedArguments &parsed)
 {
     std::vector<std::string> arguments;
-    for (const tamcal::OptionSpec &option : kOptions) {
+    for (const tamcal::OptionDefinition &option : kOptions) {
         if (!parsed.isSet(option.name))
             continue;
         arguments.push_back("--" + option.name);
@@ -53,7 +53,7 @@ std::vector<std::string> canonical(const tamcal::ParsedArguments &parsed)
 
 bool sameReading(const tamcal::ParsedArguments &a, const tamcal::ParsedArguments &b)
 {
-    for (const tamcal::OptionSpec &option : kOptions) {
+    for (const tamcal::OptionDefinition &option : kOptions) {
         if (a.isSet(option.name) != b.isSet(option.name) ||
             a.value(option.name) != b.value(option.name))
             return false;

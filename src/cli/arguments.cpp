@@ -9,16 +9,19 @@ namespace {
 // Where the help of each option starts, in characters from the line's start.
 constexpr std::size_t kHelpColumn = 28;
 
-const OptionSpec *findLong(const std::vector<OptionSpec> &options, const std::string &name)
+const OptionDefinition *findLong(const std::vector<OptionDefinition> &options,
+                                 const std::string &name)
 {
-    const auto found = std::find_if(options.begin(), options.end(),
-                                    [&](const OptionSpec &option) { return option.name == name; });
+    const auto found =
+        std::find_if(options.begin(), options.end(),
+                     [&](const OptionDefinition &option) { return option.name == name; });
     return found == options.end() ? nullptr : &*found;
 }
 
-const OptionSpec *findShort(const std::vector<OptionSpec> &options, const std::string &name)
+const OptionDefinition *findShort(const std::vector<OptionDefinition> &options,
+                                  const std::string &name)
 {
-    const auto found = std::find_if(options.begin(), options.end(), [&](const OptionSpec &o) {
+    const auto found = std::find_if(options.begin(), options.end(), [&](const OptionDefinition &o) {
         return o.shortName != 0 && name == std::string(1, o.shortName);
     });
     return found == options.end() ? nullptr : &*found;
@@ -48,7 +51,7 @@ OptionWord splitOption(const std::string &argument)
     return word;
 }
 
-std::string optionColumn(const OptionSpec &option)
+std::string optionColumn(const OptionDefinition &option)
 {
     std::string column = "  ";
     if (option.shortName)
@@ -75,7 +78,7 @@ std::string ParsedArguments::value(const std::string &name) const
     return found == m_values.end() ? std::string() : found->second;
 }
 
-ParsedArguments parseArguments(const std::vector<OptionSpec> &options,
+ParsedArguments parseArguments(const std::vector<OptionDefinition> &options,
                                const std::vector<std::string> &arguments)
 {
     ParsedArguments parsed;
@@ -91,8 +94,8 @@ ParsedArguments parseArguments(const std::vector<OptionSpec> &options,
             continue;
         }
         const OptionWord word = splitOption(argument);
-        const OptionSpec *option = argument.starts_with("--") ? findLong(options, word.name)
-                                                              : findShort(options, word.name);
+        const OptionDefinition *option = argument.starts_with("--") ? findLong(options, word.name)
+                                                                    : findShort(options, word.name);
         if (!option)
             throw ArgumentError{"Unknown option '" + word.name + "'."};
         if (parsed.isSet(option->name))
@@ -110,12 +113,12 @@ ParsedArguments parseArguments(const std::vector<OptionSpec> &options,
     return parsed;
 }
 
-std::string helpText(const std::vector<OptionSpec> &options, const std::string &description,
+std::string helpText(const std::vector<OptionDefinition> &options, const std::string &description,
                      const std::string &positional, const std::string &positionalHelp)
 {
     std::string text =
         "Usage: tamcal [options] [" + positional + "]\n\n" + description + "\n\nOptions:\n";
-    for (const OptionSpec &option : options)
+    for (const OptionDefinition &option : options)
         addHelpLine(text, optionColumn(option), option.help);
     text += "\nArguments:\n";
     addHelpLine(text, "  " + positional, positionalHelp);

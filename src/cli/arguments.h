@@ -8,7 +8,7 @@ namespace tamcal {
 
 // One option of the command line: "--name", with "-s" as its short form when
 // `shortName` is set, and a value after it when `valueName` is set.
-struct OptionSpec
+struct OptionDefinition
 {
     std::string name;
     char shortName = 0;
@@ -33,7 +33,7 @@ public:
     const std::vector<std::string> &positional() const { return m_positional; }
 
 private:
-    friend ParsedArguments parseArguments(const std::vector<OptionSpec> &options,
+    friend ParsedArguments parseArguments(const std::vector<OptionDefinition> &options,
                                           const std::vector<std::string> &arguments);
 
     std::map<std::string, std::string> m_values;
@@ -44,12 +44,12 @@ private:
 // "-s value", flags, and positional arguments anywhere ("--" ends the options).
 // Throws ArgumentError for an unknown option, a missing or unexpected value, and
 // an option given more than once.
-ParsedArguments parseArguments(const std::vector<OptionSpec> &options,
+ParsedArguments parseArguments(const std::vector<OptionDefinition> &options,
                                const std::vector<std::string> &arguments);
 
 // The help text: usage, description, one line or more per option, then the
 // positional arguments with their help.
-std::string helpText(const std::vector<OptionSpec> &options, const std::string &description,
+std::string helpText(const std::vector<OptionDefinition> &options, const std::string &description,
                      const std::string &positional, const std::string &positionalHelp);
 
 } // namespace tamcal

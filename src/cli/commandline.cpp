@@ -32,7 +32,7 @@ const char *const kDescription =
     "Nothing is ever asked in a window here: where the program would ask, it\n"
     "answers Cancel (or Abort, or No) and says so on standard error.";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionDefinition> kOptions = {
     {"help", 'h', {}, "Show this help."},
     {"version", 0, {}, "Show the program's version."},
     {"report", 0, {}, "Write the report of the days BEGIN to END, as the report window does."},
