@@ -39,6 +39,8 @@ std::string fileErrorText(int error)
         return "its first line is too long";
     case kNotAFolderOfYours:
         return "it is a link, or a folder of another user";
+    case kChangedWhileOpened:
+        return "it was replaced while it was being opened";
     default:
         return std::strerror(error);
     }
@@ -79,21 +81,28 @@ int OpenFile::close()
     return result == 0 || errno == EINTR ? 0 : errno;
 }
 
-OpenFile openRegularFile(const std::string &path)
+OpenFile openChecked(const std::string &path, int flags, FileCheck check)
 {
-    struct stat status;
-    if (::stat(path.c_str(), &status) != 0)
+    struct stat before;
+    const bool isFollowed = (flags & O_NOFOLLOW) == 0;
+    if ((isFollowed ? ::stat(path.c_str(), &before) : ::lstat(path.c_str(), &before)) != 0)
         return OpenFile::failed(errno);
-    if (const int error = regularFileError(status))
+    if (const int error = check(before))
         return OpenFile::failed(error);
-    OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    OpenFile file(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY));
     if (!file.isOpen())
         return OpenFile::failed(errno);
-    if (::fstat(file.descriptor(), &status) != 0)
+    struct stat opened;
+    if (::fstat(file.descriptor(), &opened) != 0)
         return OpenFile::failed(errno);
-    if (const int error = regularFileError(status))
+    if (const int error = check(opened))
         return OpenFile::failed(error);
-    return file;
+    return isSameFile(before, opened) ? std::move(file) : OpenFile::failed(kChangedWhileOpened);
+}
+
+OpenFile openRegularFile(const std::string &path)
+{
+    return openChecked(path, O_RDONLY | O_NONBLOCK, regularFileError);
 }
 
 bool readToEnd(int descriptor, std::string &bytes, std::size_t limit)

@@ -19,6 +19,7 @@ inline constexpr int kIsTheProfile = -2;
 inline constexpr int kIsASafetyCopy = -3;
 inline constexpr int kLineTooLong = -4;
 inline constexpr int kNotAFolderOfYours = -5;
+inline constexpr int kChangedWhileOpened = -6;
 
 // The system's reason for an error number, or our own words for ours.
 std::string fileErrorText(int error);
@@ -46,6 +47,14 @@ private:
     int m_descriptor = -1;
     int m_error = 0;
 };
+
+// What a file must be to be opened: 0 when its status is fine, else why not.
+using FileCheck = int (*)(const struct stat &status);
+
+// Opens the path with `flags` (O_NOFOLLOW: a link itself is looked at) only
+// when `check` accepts what it names both before the open and once open, and
+// both are the same file; else the check's reason, or kChangedWhileOpened.
+OpenFile openChecked(const std::string &path, int flags, FileCheck check);
 
 // Opens a regular file for reading, through links. The path is looked at before
 // the open, the open never blocks, and the open file is looked at again, so a

@@ -87,21 +87,7 @@ OpenFile openCopiesFolder(const std::string &folder)
 {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return OpenFile::failed(errno);
-    struct stat status;
-    if (::lstat(folder.c_str(), &status) != 0)
-        return OpenFile::failed(errno);
-    if (const int error = privateFolderError(status))
-        return OpenFile::failed(error);
-    OpenFile opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!opened.isOpen())
-        return OpenFile::failed(errno);
-    struct stat openedStatus;
-    if (::fstat(opened.descriptor(), &openedStatus) != 0)
-        return OpenFile::failed(errno);
-    // Swapped for something else between the look and the open.
-    if (!isSameFile(status, openedStatus))
-        return OpenFile::failed(kNotAFolderOfYours);
-    return opened;
+    return openChecked(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, privateFolderError);
 }
 
 // A new file of that name in the folder. A stale one left by a copy cut short,
