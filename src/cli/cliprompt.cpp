@@ -61,7 +61,10 @@ MsgAnswer CommandLinePrompt::showMessage(const Message &message)
     const Answer answer = decliningAnswer(message.buttons);
     if (message.buttons == MsgButtons::AbortRetryIgnore)
         m_hasFileError = true;
-    tell(oneLine(message.title) + ": " + oneLine(message.text) + " [answered " + answer.button +
+    const std::string title = oneLine(message.title);
+    const std::string text = oneLine(message.text);
+    // A message whose title says it all is told once, not as "title: title".
+    tell((text == title ? text : title + ": " + text) + " [answered " + answer.button +
          ", no window opens from the command line]");
     return answer.answer;
 }

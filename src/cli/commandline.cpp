@@ -1,143 +1,128 @@
 #include "cli/commandline.h"
 
 #include "cli/actions.h"
+#include "cli/arguments.h"
 #include "cli/cliprompt.h"
 #include "dates/datetext.h"
+#include "profile/safefile.h"
 #include "profile/settings.h"
 
-#include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStringList>
-
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace tamcal {
 
 namespace {
 
+// The longest first line read from a password file: far more than any password.
+constexpr std::size_t kPasswordLineLimit = 4096;
+
 // A request the command line can't carry out as given, told in one line.
-struct BadInput
-{
-    std::string message;
-};
+using BadInput = ArgumentError;
 
 const char *const kDescription =
     "A calendar diary. Without an action it opens the calendar window.\n"
     "\n"
     "Dates are month/day/year: 7/4/2004 or 07/04/2004.\n"
-    "Exit status: 0 done, 1 a file could not be written, 2 bad input.\n"
+    "Exit status: 0 done, 1 a file could not be written, 2 bad input (an unknown\n"
+    "or repeated option, a date, a profile or password file that can't be read, an\n"
+    "output that is the diary's own file, a range too long for a report).\n"
     "Nothing is ever asked in a window here: where the program would ask, it\n"
     "answers Cancel (or Abort, or No) and says so on standard error.";
+
+const std::vector<OptionDefinition> kOptions = {
+    {"help", 'h', {}, "Show this help."},
+    {"version", 0, {}, "Show the program's version."},
+    {"report", 0, {}, "Write the report of the days BEGIN to END, as the report window does."},
+    {"no-scripts", 0, {}, "Report without scripts (no fold-away toggles)."},
+    {"size", 0, "N", "Note text size of the report in pixels (10)."},
+    {"export", 0, {}, "Write every note, oldest first."},
+    {"from", 0, "D", "Export notes from this day on."},
+    {"to", 0, "D", "Export notes up to this day."},
+    {"format", 0, "text|json", "Export as text (a diary to read) or json."},
+    {"out", 0, "FILE",
+     "Write to FILE (report: TamCalendar.htm beside the profile; export: standard output)."},
+    {"password-file", 0, "FILE", "The password of protected notes is the first line of FILE."},
+    {"profile", 0, "FILE", "Use this profile file; its folder keeps the report."},
+};
 
 class Options
 {
 public:
-    Options()
+    explicit Options(const std::vector<std::string> &arguments)
+        : m_arguments(parseArguments(kOptions, arguments))
     {
-        m_parser.setApplicationDescription(kDescription);
-        m_parser.addOptions({m_help, m_version, m_report, m_noScripts, m_size, m_export, m_from,
-                             m_to, m_format, m_out, m_passwordFile, m_profile});
-        m_parser.addPositionalArgument("BEGIN END", "The range of --report.", "[BEGIN END]");
     }
 
     // Nothing when the command line asks for the windows.
-    std::optional<int> run(const QStringList &arguments);
+    std::optional<int> run();
 
 private:
-    int runAction();
+    int runAction() const;
     void checkCombination() const;
-    void checkBelongs(const QCommandLineOption &option, bool isActionGiven,
-                      const char *action) const;
+    void checkBelongs(const char *option, bool isActionGiven, const char *action) const;
     ReportRequest reportRequest() const;
     ExportRequest exportRequest() const;
     std::optional<std::string> passwordFileLine() const;
     void useProfile() const;
-    std::string value(const QCommandLineOption &option) const;
+    bool isSet(const char *option) const { return m_arguments.isSet(option); }
+    std::string value(const char *option) const { return m_arguments.value(option); }
 
-    QCommandLineParser m_parser;
-    const QCommandLineOption m_help{{"h", "help"}, "Show this help."};
-    const QCommandLineOption m_version{"version", "Show the program's version."};
-    const QCommandLineOption m_report{
-        "report", "Write the report of the days BEGIN to END, as the report window does."};
-    const QCommandLineOption m_noScripts{"no-scripts",
-                                         "Report without scripts (no fold-away toggles)."};
-    const QCommandLineOption m_size{"size", "Note text size of the report in pixels (10).", "N"};
-    const QCommandLineOption m_export{"export", "Write every note, oldest first."};
-    const QCommandLineOption m_from{"from", "Export notes from this day on.", "D"};
-    const QCommandLineOption m_to{"to", "Export notes up to this day.", "D"};
-    const QCommandLineOption m_format{"format", "Export as text (a diary to read) or json.",
-                                      "text|json"};
-    const QCommandLineOption m_out{
-        "out",
-        "Write to FILE (report: TamCalendar.htm beside the profile; export: standard output).",
-        "FILE"};
-    const QCommandLineOption m_passwordFile{
-        "password-file", "The password of protected notes is the first line of FILE.", "FILE"};
-    const QCommandLineOption m_profile{
-        "profile", "Use this profile file; its folder keeps the report.", "FILE"};
+    ParsedArguments m_arguments;
 };
 
-std::string Options::value(const QCommandLineOption &option) const
+std::optional<int> Options::run()
 {
-    return QFile::encodeName(m_parser.value(option)).toStdString();
-}
-
-std::optional<int> Options::run(const QStringList &arguments)
-{
-    if (!m_parser.parse(arguments))
-        throw BadInput{m_parser.errorText().toStdString()};
-    if (m_parser.isSet(m_help)) {
-        // Without an application object the parser can't know the program's name.
-        const QString help = m_parser.helpText().replace("<executable_name>", "tamcal");
-        std::fputs(help.toLocal8Bit().constData(), stdout);
+    if (isSet("help")) {
+        const std::string help =
+            helpText(kOptions, kDescription, "BEGIN END", "The range of --report.");
+        std::fputs(help.c_str(), stdout);
         return kExitSucceeded;
     }
-    if (m_parser.isSet(m_version)) {
+    if (isSet("version")) {
         std::printf("TamCal %s\n", TAMCAL_VERSION);
         return kExitSucceeded;
     }
     checkCombination();
     useProfile();
-    if (!m_parser.isSet(m_report) && !m_parser.isSet(m_export))
+    if (!isSet("report") && !isSet("export"))
         return std::nullopt;
     return runAction();
 }
 
-int Options::runAction()
+int Options::runAction() const
 {
     CommandLinePrompt prompt(passwordFileLine());
-    if (m_parser.isSet(m_report))
+    if (isSet("report"))
         return RunReport(reportRequest(), prompt);
     return RunExport(exportRequest(), prompt);
 }
 
 void Options::checkCombination() const
 {
-    const bool isReport = m_parser.isSet(m_report);
-    const bool isExport = m_parser.isSet(m_export);
+    const bool isReport = isSet("report");
+    const bool isExport = isSet("export");
     if (isReport && isExport)
         throw BadInput{"--report and --export can't be given together."};
-    for (const QCommandLineOption *option : {&m_noScripts, &m_size})
-        checkBelongs(*option, isReport, "--report");
-    for (const QCommandLineOption *option : {&m_from, &m_to, &m_format})
-        checkBelongs(*option, isExport, "--export");
-    for (const QCommandLineOption *option : {&m_out, &m_passwordFile})
-        checkBelongs(*option, isReport || isExport, "--report or --export");
-    const QStringList positional = m_parser.positionalArguments();
+    for (const char *option : {"no-scripts", "size"})
+        checkBelongs(option, isReport, "--report");
+    for (const char *option : {"from", "to", "format"})
+        checkBelongs(option, isExport, "--export");
+    for (const char *option : {"out", "password-file"})
+        checkBelongs(option, isReport || isExport, "--report or --export");
+    const std::vector<std::string> &positional = m_arguments.positional();
     if (isReport && positional.size() != 2)
         throw BadInput{"--report needs two dates, BEGIN and END."};
-    if (!isReport && !positional.isEmpty())
-        throw BadInput{"Unexpected argument '" + positional.constFirst().toStdString() + "'."};
+    if (!isReport && !positional.empty())
+        throw BadInput{"Unexpected argument '" + positional.front() + "'."};
 }
 
-void Options::checkBelongs(const QCommandLineOption &option, bool isActionGiven,
-                           const char *action) const
+void Options::checkBelongs(const char *option, bool isActionGiven, const char *action) const
 {
-    if (m_parser.isSet(option) && !isActionGiven)
-        throw BadInput{"--" + option.names().constFirst().toStdString() + " goes with " + action +
-                       "."};
+    if (isSet(option) && !isActionGiven)
+        throw BadInput{std::string("--") + option + " goes with " + action + "."};
 }
 
 std::string dateArgument(const std::string &text, const char *what)
@@ -148,26 +133,32 @@ std::string dateArgument(const std::string &text, const char *what)
     return text;
 }
 
-short sizeArgument(const QString &text)
+short sizeArgument(const std::string &text)
 {
-    bool isNumber = false;
-    const int size = text.trimmed().toInt(&isNumber);
-    if (!isNumber || size < -32768 || size > 32767)
-        throw BadInput{"--size '" + text.toStdString() +
-                       "' is no whole number from -32768 to 32767."};
-    return short(size);
+    std::string_view digits = text;
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
+        digits.remove_prefix(1);
+    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t'))
+        digits.remove_suffix(1);
+    if (digits.starts_with('+') && digits.size() > 1 && digits[1] != '-')
+        digits.remove_prefix(1);
+    short size = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        throw BadInput{"--size '" + text + "' is no whole number from -32768 to 32767."};
+    return size;
 }
 
 ReportRequest Options::reportRequest() const
 {
-    const QStringList dates = m_parser.positionalArguments();
+    const std::vector<std::string> &dates = m_arguments.positional();
     ReportRequest request;
-    request.begin = dateArgument(QFile::encodeName(dates[0]).toStdString(), "BEGIN");
-    request.end = dateArgument(QFile::encodeName(dates[1]).toStdString(), "END");
-    request.scripts = !m_parser.isSet(m_noScripts);
-    if (m_parser.isSet(m_size))
-        request.size = sizeArgument(m_parser.value(m_size));
-    request.out = value(m_out);
+    request.begin = dateArgument(dates[0], "BEGIN");
+    request.end = dateArgument(dates[1], "END");
+    request.scripts = !isSet("no-scripts");
+    if (isSet("size"))
+        request.size = sizeArgument(value("size"));
+    request.out = value("out");
     return request;
 }
 
@@ -179,45 +170,43 @@ std::optional<std::chrono::year_month_day> dayArgument(const std::string &text, 
 ExportRequest Options::exportRequest() const
 {
     ExportRequest request;
-    if (m_parser.isSet(m_from))
-        request.from = dayArgument(value(m_from), "--from");
-    if (m_parser.isSet(m_to))
-        request.to = dayArgument(value(m_to), "--to");
-    const QString format = m_parser.value(m_format);
+    if (isSet("from"))
+        request.from = dayArgument(value("from"), "--from");
+    if (isSet("to"))
+        request.to = dayArgument(value("to"), "--to");
+    const std::string format = value("format");
     if (format == "json")
         request.format = ExportFormat::Json;
-    else if (!format.isEmpty() && format != "text")
-        throw BadInput{"--format '" + format.toStdString() + "' is neither text nor json."};
-    request.out = value(m_out);
+    else if (!format.empty() && format != "text")
+        throw BadInput{"--format '" + format + "' is neither text nor json."};
+    request.out = value("out");
     return request;
 }
 
 std::optional<std::string> Options::passwordFileLine() const
 {
-    if (!m_parser.isSet(m_passwordFile))
+    if (!isSet("password-file"))
         return std::nullopt;
-    QFile file(m_parser.value(m_passwordFile));
-    if (!file.open(QIODevice::ReadOnly))
-        throw BadInput{"--password-file " + value(m_passwordFile) +
-                       " can't be read: " + file.errorString().toStdString() + "."};
-    QByteArray line = file.readLine();
-    if (file.error() != QFileDevice::NoError)
-        throw BadInput{"--password-file " + value(m_passwordFile) +
-                       " can't be read: " + file.errorString().toStdString() + "."};
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return PasswordBytes(line.toStdString());
+    const std::string path = value("password-file");
+    int error = 0;
+    const std::optional<std::string> line = readFirstLine(path, kPasswordLineLimit, error);
+    if (!line)
+        throw BadInput{"--password-file " + path + " can't be read: " + fileErrorText(error) + "."};
+    return PasswordBytes(*line);
 }
 
 void Options::useProfile() const
 {
-    if (!m_parser.isSet(m_profile))
+    if (!isSet("profile"))
         return;
-    const std::string path = value(m_profile);
-    const QFileInfo profile(m_parser.value(m_profile));
-    if (path.empty() || profile.isDir())
+    const std::string path = value("profile");
+    struct stat status;
+    if (path.empty() || path.back() == '/' ||
+        (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)))
         throw BadInput{"--profile '" + path + "' is no file name."};
-    if (!profile.absoluteDir().exists())
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         throw BadInput{"--profile " + path + ": its folder does not exist."};
     ProfileFile = path;
 }
@@ -226,16 +215,15 @@ void Options::useProfile() const
 
 std::optional<int> RunCommandLine(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    // The system's bytes as they are: a file name that is no UTF-8 still names its file.
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     try {
-        Options options;
-        return options.run(arguments);
+        Options options(arguments);
+        return options.run();
     } catch (const BadInput &error) {
         std::fprintf(stderr, "tamcal: %s Try 'tamcal --help'.\n", error.message.c_str());
-        return kExitBadInput;
     }
+    return kExitBadInput;
 }
 
 } // namespace tamcal

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -82,8 +83,15 @@ QByteArray asJson(const std::vector<ExportedNote> &notes)
 
 int RunExport(const ExportRequest &request, CommandLinePrompt &prompt)
 {
-    LoadProfileSettings();
+    if (const auto refused = LoadProfileSettings())
+        return *refused;
+    if (const auto refused = RefuseDiaryFile(request.out))
+        return *refused;
+    if (const std::string hidden = hiddenNoteDaysText(HiddenNoteDays()); !hidden.empty())
+        std::fprintf(stderr, "tamcal: %s\n", hidden.c_str());
     const std::vector<ExportedNote> notes = notesInRange(request, prompt);
+    TellUnopenedNotes(std::size_t(std::count_if(
+        notes.begin(), notes.end(), [](const auto &note) { return !note.isReadable; })));
     const QByteArray bytes = request.format == ExportFormat::Json ? asJson(notes) : asText(notes);
     if (const auto reason =
             WriteOutput(request.out, {bytes.constData(), std::size_t(bytes.size())}))

@@ -5,6 +5,7 @@
 #include "forms/frmfind.h"
 #include "forms/frmsettings.h"
 #include "forms/notepreview.h"
+#include "forms/picturefile.h"
 #include "forms/placement.h"
 #include "forms/qtdates.h"
 #include "forms/qtprompt.h"
@@ -12,13 +13,14 @@
 #include "forms/twips.h"
 #include "forms/windows1252.h"
 #include "notes/daynotes.h"
+#include "notes/notedays.h"
 #include "notes/password.h"
+#include "profile/safefile.h"
 #include "widgets/monthgrid.h"
 #include "widgets/monthview.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -51,6 +53,20 @@ tamcal::Message settingsNotSavedMessage(const tamcal::WriteFailure &failure)
     message.title = "Not Saved!";
     message.icon = tamcal::MsgIcon::Exclamation;
     return message;
+}
+
+// The diary could not be read: the calendar shows none of it, and the run leaves
+// the file alone so that nothing of it is lost.
+void tellUnreadableProfile(tamcal::UserPrompt &prompt)
+{
+    tamcal::Message message;
+    message.text = "The diary " + tamcal::AppSettings.IniPath +
+                   " could not be read: " + tamcal::fileErrorText(tamcal::UnreadableProfileError) +
+                   ".\r\n\r\nNo notes are shown, and nothing is saved to the diary until the "
+                   "program starts again with a diary it can read.";
+    message.title = "Diary Not Read";
+    message.icon = tamcal::MsgIcon::Exclamation;
+    prompt.showMessage(message);
 }
 
 } // namespace
@@ -149,6 +165,12 @@ void frmCalView::Form_Load()
     // On screen before the marking starts: the request to show the window goes
     // out now rather than when the marking is done.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (tamcal::UnreadableProfileError)
+        tellUnreadableProfile(*m_prompt);
+    if (const std::string hidden = tamcal::hiddenNoteDaysText(tamcal::HiddenNoteDays());
+        !hidden.empty())
+        m_prompt->showMessage(
+            {hidden, "Hidden Notes", tamcal::MsgButtons::Ok, tamcal::MsgIcon::Exclamation, 1});
     m_mvwShow->setValue(QDate::currentDate());
     MarkVisibleMonths();
     const QDate today = QDate::currentDate();
@@ -169,8 +191,8 @@ void frmCalView::setYnDoDailyPopup(bool vNewValue)
 
 void frmCalView::loadPicture(const std::string &path)
 {
-    QPixmap picture;
-    if (!picture.load(QFile::decodeName(QByteArray::fromStdString(path))))
+    const QPixmap picture = tamcal::readPicture(path);
+    if (picture.isNull())
         return;
     m_picture1 = picture;
     update();
@@ -407,6 +429,9 @@ bool frmCalView::eventFilter(QObject *watched, QEvent *event)
 void frmCalView::Form_Unload()
 {
     tamcal::SavePlacement(*this);
+    // A diary that could not be read was told about at start-up and stays as it is.
+    if (tamcal::UnreadableProfileError)
+        return;
     const tamcal::WriteResult saved = tamcal::SaveSettings(*this);
     if (saved)
         return;

@@ -1,17 +1,20 @@
 #include "forms/frmsettings.h"
 
 #include "forms/frmcalview.h"
+#include "forms/picturefile.h"
 #include "forms/windows1252.h"
 
 #include "notes/password.h"
 #include "notes/protection.h"
 #include "profile/inifile.h"
+#include "profile/safetycopy.h"
 #include "profile/settings.h"
 #include "profile/userprompt.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -25,6 +28,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -33,10 +38,19 @@ namespace {
 constexpr QSize kPreviewSize(200, 120);
 // A conversion that has run this long shows its progress, in milliseconds.
 constexpr int kProgressDelay = 200;
+// The most daily copies the box offers.
+constexpr int kMostBackups = 999;
 
 QString fromProfile(const std::string &bytes)
 {
     return tamcal::fromWindows1252(bytes);
+}
+
+// A file name as the system spells it, which is how the profile keeps a path:
+// the file named is the file used, whatever its characters.
+std::string pathBytes(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
 }
 
 const char *booleanWord(bool value)
@@ -44,12 +58,20 @@ const char *booleanWord(bool value)
     return value ? "True" : "False";
 }
 
+// The number of copies in use, as the copies themselves read it.
 int backupsInProfile()
 {
-    bool isNumber = false;
-    const int count =
-        QString::fromStdString(tamcal::IniAccess("Main", "Backups", {}, false)).toInt(&isNumber);
-    return isNumber && count >= 0 ? count : frmSettings::kDefaultBackups;
+    return std::min(tamcal::safetyCopyCount(tamcal::AppSettings.IniPath), kMostBackups);
+}
+
+// What the box can't show: a stored value that stands for the default.
+QString backupsNote()
+{
+    if (tamcal::isSafetyCopyCountValid(tamcal::AppSettings.IniPath))
+        return {};
+    return "The profile's Backups=" + fromProfile(tamcal::IniAccess("Main", "Backups", {}, false)) +
+           " is no whole number of days, so " + QString::number(tamcal::kDefaultSafetyCopies) +
+           " are kept.";
 }
 
 } // namespace
@@ -60,7 +82,8 @@ frmSettings::frmSettings(frmCalView &calView, tamcal::UserPrompt &prompt)
       m_btnChangePassword(new QPushButton("C&hange Password...")),
       m_chkOlderForm(new QCheckBox("Compatible with &older versions")),
       m_chkDoPopup(new QCheckBox("Open &today's note at start-up")), m_imgPreview(new QLabel),
-      m_lblPicture(new QLabel), m_txtViewTitle(new QLineEdit), m_spnBackups(new QSpinBox)
+      m_lblPicture(new QLabel), m_txtViewTitle(new QLineEdit), m_spnBackups(new QSpinBox),
+      m_lblBackupsNote(new QLabel)
 {
     setObjectName("frmSettings");
     setWindowTitle("Settings");
@@ -152,11 +175,14 @@ QWidget *frmSettings::buildReport()
     m_txtViewTitle->setObjectName("txtViewTitle");
     m_txtViewTitle->setPlaceholderText("Made from the version");
     m_spnBackups->setObjectName("spnBackups");
-    m_spnBackups->setRange(0, 999);
+    m_spnBackups->setRange(0, kMostBackups);
     m_spnBackups->setSpecialValueText("Off");
     m_spnBackups->setSuffix(" days");
     layout->addRow("Report &title:", m_txtViewTitle);
     layout->addRow("&Keep daily copies:", m_spnBackups);
+    m_lblBackupsNote->setObjectName("lblBackupsNote");
+    m_lblBackupsNote->setWordWrap(true);
+    layout->addRow(m_lblBackupsNote);
     return form;
 }
 
@@ -166,15 +192,17 @@ void frmSettings::loadValues()
     m_btnChangePassword->setEnabled(tamcal::AppSettings.UsePass);
     m_chkOlderForm->setChecked(tamcal::isOlderFormChosen());
     m_chkDoPopup->setChecked(m_calView.ynDoDailyPopup());
-    showPicture(fromProfile(tamcal::AppSettings.BackgroundPath));
+    showPicture(QFile::decodeName(QByteArray::fromStdString(tamcal::AppSettings.BackgroundPath)));
     m_txtViewTitle->setText(fromProfile(tamcal::IniAccess("Main", "ViewTitle", {}, false)));
     m_spnBackups->setValue(backupsInProfile());
+    m_lblBackupsNote->setText(backupsNote());
+    m_lblBackupsNote->setVisible(!m_lblBackupsNote->text().isEmpty());
 }
 
 void frmSettings::showPicture(const QString &path)
 {
     m_backgroundPath = path;
-    const QPixmap picture(path);
+    const QPixmap picture = tamcal::readPicture(path);
     if (path.isEmpty() || picture.isNull()) {
         m_imgPreview->setPixmap({});
         m_imgPreview->setText(path.isEmpty() ? "None" : "Not a picture");
@@ -203,7 +231,7 @@ void frmSettings::btnOK_Click()
     if (!applyProtection() || !writeSettings())
         return;
     m_calView.setYnDoDailyPopup(m_chkDoPopup->isChecked());
-    tamcal::AppSettings.BackgroundPath = tamcal::toWindows1252(m_backgroundPath);
+    tamcal::AppSettings.BackgroundPath = pathBytes(m_backgroundPath);
     m_calView.showBackground(tamcal::AppSettings.BackgroundPath);
     accept();
 }
@@ -244,7 +272,7 @@ bool frmSettings::writeSettings()
     const tamcal::WriteResult written =
         tamcal::WriteIniBatch({{"Main", "UsePass", booleanWord(tamcal::AppSettings.UsePass)},
                                {"Main", "DoPopup", booleanWord(m_chkDoPopup->isChecked())},
-                               {"Main", "Background", tamcal::toWindows1252(m_backgroundPath)},
+                               {"Main", "Background", pathBytes(m_backgroundPath)},
                                {"Main", "ViewTitle", tamcal::toWindows1252(m_txtViewTitle->text())},
                                {"Main", "Backups", std::to_string(m_spnBackups->value())}},
                               tamcal::AppSettings.IniPath);

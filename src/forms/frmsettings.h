@@ -34,9 +34,6 @@ public:
     // An empty name means none was chosen.
     void setPictureChooser(std::function<QString()> chooser);
 
-    // The number of daily copies when the profile names none or no whole number.
-    static constexpr int kDefaultBackups = 14;
-
 private:
     QWidget *buildProtection();
     QWidget *buildBackground();
@@ -63,4 +60,5 @@ private:
     QLabel *m_lblPicture;
     QLineEdit *m_txtViewTitle;
     QSpinBox *m_spnBackups;
+    QLabel *m_lblBackupsNote;
 };

@@ -8,6 +8,7 @@
 #include "forms/twips.h"
 #include "forms/viewpages.h"
 #include "forms/windows1252.h"
+#include "profile/outputfile.h"
 #include "profile/settings.h"
 #include "report/reportdocument.h"
 
@@ -97,6 +98,16 @@ bool hasContent(const std::string &path)
 {
     const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
     return !path.empty() && file.isFile() && file.size() > 0;
+}
+
+void tellRangeTooLong(const std::string &begin, const std::string &end, tamcal::UserPrompt &prompt)
+{
+    tamcal::Message message;
+    message.text = begin + " to " + end + " is too long for a report: it can hold " +
+                   std::to_string(tamcal::kReportDayCountLimit) + " days after its first at most.";
+    message.title = "Range Too Long";
+    message.icon = tamcal::MsgIcon::Exclamation;
+    prompt.showMessage(message);
 }
 
 } // namespace
@@ -285,6 +296,10 @@ void frmView::buildAndShow()
     // The pickers may move while the build yields; this build keeps the range it began with.
     const std::string begin = m_strBeg;
     std::string end = m_strEnd;
+    if (tamcal::isReportRangeTooLong(begin, end)) {
+        tellRangeTooLong(begin, end, m_prompt);
+        return;
+    }
     ShowWaitPage();
     tamcal::LoadReportDays(begin, end, *this);
     processPendingEvents();
@@ -394,15 +409,17 @@ void frmView::mnuSavePdf_Click()
 
 void frmView::saveAsPdf(const QString &path)
 {
-    // The view tells only whether it worked; opening the file first gives the reason.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The view tells only whether it worked; opening the file first gives the
+    // reason, refuses the diary's own files and makes a new file private.
+    const tamcal::OpenFile file =
+        tamcal::openOutputFile(QFile::encodeName(path).toStdString(), tamcal::OutputMode::Replace);
+    if (!file.isOpen()) {
         outputFinished(false,
-                       "The report could not be saved as " + path + ": " + file.errorString() + ".",
+                       "The report could not be saved as " + path + ": " +
+                           QString::fromStdString(tamcal::fileErrorText(file.error())) + ".",
                        "PDF Not Saved");
         return;
     }
-    file.close();
     setOutputBusy(true);
     m_webReporter->printToPdf(path, tamcal::reportPageLayout(QLocale()));
 }

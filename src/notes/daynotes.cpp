@@ -25,16 +25,26 @@ std::string readStoredValue(const std::string &key)
     return ReadIni(kDaysSection, key, std::string(), AppSettings.IniPath, SIZE_MAX);
 }
 
+std::vector<IniChange> withNote(std::vector<IniChange> changes, const std::string &key,
+                                const std::optional<std::string> &value)
+{
+    changes.push_back({kDaysSection, key, value});
+    return changes;
+}
+
 // Every note write goes through here, so the first one of a day finds the
-// profile still as it was and keeps that day's safety copy of it.
+// profile still as it was and keeps that day's safety copy of it. A copy that
+// failed is told once the save's own outcome is known.
 WriteResult storeValue(const std::string &key, const std::optional<std::string> &value,
                        UserPrompt &prompt, std::vector<IniChange> alongside = {})
 {
-    keepDailySafetyCopy(prompt);
-    if (alongside.empty())
-        return WriteIni(kDaysSection, key, value, AppSettings.IniPath);
-    alongside.push_back({kDaysSection, key, value});
-    return WriteIniBatch(alongside, AppSettings.IniPath);
+    const std::optional<SafetyCopyFailure> copyFailure = keepDailySafetyCopy();
+    WriteResult written = alongside.empty()
+                              ? WriteIni(kDaysSection, key, value, AppSettings.IniPath)
+                              : WriteIniBatch(withNote(alongside, key, value), AppSettings.IniPath);
+    if (copyFailure)
+        tellSafetyCopyFailure(*copyFailure, bool(written), prompt);
+    return written;
 }
 
 } // namespace

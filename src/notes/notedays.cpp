@@ -13,6 +13,9 @@ namespace tamcal {
 
 namespace {
 
+// The days a message names before it counts the rest.
+constexpr std::size_t kMostNamedDays = 10;
+
 std::optional<unsigned> digits(const std::string &text, std::size_t from, std::size_t count)
 {
     unsigned value = 0;
@@ -38,6 +41,32 @@ std::optional<std::chrono::year_month_day> dayOfKey(const std::string &key)
     const std::chrono::year_month_day date{std::chrono::year(int(*year)),
                                            std::chrono::month(*month), std::chrono::day(*day)};
     return date.ok() ? std::optional(date) : std::nullopt;
+}
+
+std::vector<std::chrono::year_month_day> HiddenNoteDays()
+{
+    std::vector<std::chrono::year_month_day> days;
+    for (const std::string &key : ReadIniHiddenKeys("Days", AppSettings.IniPath)) {
+        if (const auto day = dayOfKey(key))
+            days.push_back(*day);
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return days;
+}
+
+std::string hiddenNoteDaysText(const std::vector<std::chrono::year_month_day> &days)
+{
+    if (days.empty())
+        return {};
+    std::string text = "The profile holds lines of these days that are never shown, as a line "
+                       "of the same day comes before them: ";
+    const std::size_t named = std::min(days.size(), kMostNamedDays);
+    for (std::size_t i = 0; i < named; ++i)
+        text += (i ? ", " : "") + displayDateText(days[i]);
+    if (named < days.size())
+        text += " and " + std::to_string(days.size() - named) + " more";
+    return text + ". Mend the profile by hand to see them.";
 }
 
 std::vector<std::chrono::year_month_day> NotedDays()

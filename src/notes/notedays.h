@@ -12,6 +12,14 @@ namespace tamcal {
 // no day are passed over, as ReadDayNote would never reach them.
 std::vector<std::chrono::year_month_day> NotedDays();
 
+// The days with lines in section Days that are never read, oldest first: under
+// a second section line of Days, or a second key of the day (in any letter
+// case). The file keeps them; the person is told so that they can mend it.
+std::vector<std::chrono::year_month_day> HiddenNoteDays();
+
+// The days of HiddenNoteDays in one sentence for the person; empty for none.
+std::string hiddenNoteDaysText(const std::vector<std::chrono::year_month_day> &days);
+
 // The day a key of section Days ("MMDDYYYYT", any letter case) names.
 std::optional<std::chrono::year_month_day> dayOfKey(const std::string &key);
 

@@ -147,8 +147,11 @@ bool convertAndReport(const NoteSecret &from, const std::optional<NoteSecret> &t
                       UserPrompt &prompt, const ConversionProgress &progress,
                       std::optional<bool> olderForm = {})
 {
-    keepDailySafetyCopy(prompt);
-    if (!reportConversion(convertNotes(from, to, progress, olderForm), prompt))
+    const std::optional<SafetyCopyFailure> copyFailure = keepDailySafetyCopy();
+    const Conversion conversion = convertNotes(from, to, progress, olderForm);
+    if (copyFailure)
+        tellSafetyCopyFailure(*copyFailure, conversion.written && !conversion.isRefused, prompt);
+    if (!reportConversion(conversion, prompt))
         return false;
     keepPasswordInStep(to, prompt);
     return true;

@@ -32,7 +32,8 @@ int lockWithin(int descriptor, std::chrono::milliseconds wait)
 
 FileLock::FileLock(const std::string &file, std::chrono::milliseconds wait) : m_path(file + ".lock")
 {
-    const int descriptor = ::open(m_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int descriptor =
+        ::open(m_path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         m_error = errno;
         return;

@@ -29,6 +29,14 @@ std::string cut(std::string text, std::size_t maxLength)
     return text;
 }
 
+// A write to the profile of this run while it could not be read is refused.
+std::optional<WriteFailure> refusedWrite(const std::string &file)
+{
+    if (UnreadableProfileError == 0 || file != AppSettings.IniPath)
+        return std::nullopt;
+    return WriteFailure{WriteStep::Read, UnreadableProfileError, file, file};
+}
+
 } // namespace
 
 std::string ReadIni(const std::string &section, const std::string &key,
@@ -55,6 +63,13 @@ std::vector<std::string> ReadIniKeys(const std::string &section, const std::stri
     std::lock_guard guard(cacheMutex);
     const ProfileSnapshot snapshot = cache().load(file);
     return snapshot.text ? snapshot.text->keyNames(section) : std::vector<std::string>();
+}
+
+std::vector<std::string> ReadIniHiddenKeys(const std::string &section, const std::string &file)
+{
+    std::lock_guard guard(cacheMutex);
+    const ProfileSnapshot snapshot = cache().load(file);
+    return snapshot.text ? snapshot.text->hiddenKeyNames(section) : std::vector<std::string>();
 }
 
 std::vector<std::pair<std::string, std::string>> ReadIniSection(const std::string &section,
@@ -89,6 +104,8 @@ WriteResult WriteIni(const std::string &section, const std::string &key,
 {
     if (file.empty() || !isWritableEntry(section, key, value))
         return WriteFailure{WriteStep::Entry, EINVAL, file, file};
+    if (auto refused = refusedWrite(file))
+        return *refused;
     std::lock_guard guard(cacheMutex);
     return cache().edit(
         file, [&](const ProfileText &current) { return current.edited(section, key, value); });
@@ -101,6 +118,8 @@ WriteResult WriteIniBatch(const std::vector<IniChange> &changes, const std::stri
     });
     if (file.empty() || !isWritable)
         return WriteFailure{WriteStep::Entry, EINVAL, file, file};
+    if (auto refused = refusedWrite(file))
+        return *refused;
     std::lock_guard guard(cacheMutex);
     return cache().edit(file, [&](const ProfileText &current) { return current.edited(changes); });
 }

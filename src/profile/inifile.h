@@ -25,6 +25,9 @@ std::string ReadIni(const std::string &section, const std::string &key,
 // The names of a section's keys in lower case, in no particular order; none
 // when the file or the section is missing.
 std::vector<std::string> ReadIniKeys(const std::string &section, const std::string &file);
+// The names of a section's key lines that no read ever reaches (see
+// ProfileText::hiddenKeyNames); none when the file or the section is missing.
+std::vector<std::string> ReadIniHiddenKeys(const std::string &section, const std::string &file);
 // Every key of a section with its value in full, in no particular order; names in
 // lower case. Empty when the file or the section is missing.
 std::vector<std::pair<std::string, std::string>> ReadIniSection(const std::string &section,

@@ -1,8 +1,11 @@
 #include "profile/profilefile.h"
 
+#include "profile/safefile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,43 +24,6 @@ bool isMissingError(int error)
     return error == ENOENT || error == ENOTDIR;
 }
 
-// Reads to the end of the file, even past the size it had when opened.
-bool readAll(int descriptor, std::string &bytes)
-{
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() + 65536);
-        const ssize_t count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        if (count == 0)
-            break;
-        filled += static_cast<std::size_t>(count);
-    }
-    bytes.resize(filled);
-    return true;
-}
-
-bool writeAll(int descriptor, const std::string &bytes)
-{
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            if (count == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 std::string folderOf(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
@@ -66,18 +32,17 @@ std::string folderOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A new temporary file beside `path`; created with mode 0666 so that the
-// process's umask gives a new profile the permissions any new file gets.
-int createTemporary(const std::string &path, std::string &name)
+// A new temporary file beside `path`, readable by its owner alone until the
+// permissions of the file it replaces are given to it.
+OpenFile createTemporary(const std::string &path, std::string &name)
 {
     static std::atomic<unsigned> counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    OpenFile file = OpenFile::failed(EEXIST);
+    for (int attempt = 0; attempt < 100 && file.error() == EEXIST; ++attempt) {
         name = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST)
-            return descriptor;
+        file = createNewFileAt(AT_FDCWD, name);
     }
-    return -1;
+    return file;
 }
 
 bool keepPermissions(int descriptor, const struct stat &previous)
@@ -126,28 +91,25 @@ bool FileIdentity::operator==(const FileIdentity &other) const
 FileContent readWholeFile(const std::string &path)
 {
     FileContent content;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        content.state = isMissingError(errno) ? FileState::Missing : FileState::Unreadable;
-        content.error = errno;
+    const OpenFile file = openRegularFile(path);
+    if (!file.isOpen()) {
+        content.state = isMissingError(file.error()) ? FileState::Missing : FileState::Unreadable;
+        content.error = file.error();
         return content;
     }
     struct stat status;
-    if (::fstat(descriptor, &status) != 0) {
+    if (::fstat(file.descriptor(), &status) != 0) {
         content.error = errno;
-    } else if (!S_ISREG(status.st_mode)) {
-        content.error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-    } else {
-        content.identity = FileIdentity::of(status);
-        // One byte more than the file holds, so that the read which finds its
-        // end needn't grow (and copy) a buffer the size of the whole profile.
-        content.bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
-        if (readAll(descriptor, content.bytes))
-            content.state = FileState::Present;
-        else
-            content.error = errno;
+        return content;
     }
-    ::close(descriptor);
+    content.identity = FileIdentity::of(status);
+    // One byte more than the file holds, so that the read which finds its
+    // end needn't grow (and copy) a buffer the size of the whole profile.
+    content.bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+    if (readToEnd(file.descriptor(), content.bytes, SIZE_MAX))
+        content.state = FileState::Present;
+    else
+        content.error = errno;
     return content;
 }
 
@@ -163,7 +125,7 @@ std::string replacementTarget(const std::string &path)
 int replaceError(const std::string &path, const struct stat &status)
 {
     if (!S_ISREG(status.st_mode))
-        return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return S_ISDIR(status.st_mode) ? EISDIR : kNotARegularFile;
     if ((status.st_mode & 0222) == 0)
         return EACCES;
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
@@ -173,25 +135,23 @@ std::optional<FileIdentity> replaceFile(const std::string &path, const std::stri
                                         const struct stat *previous, WriteFailure &failure)
 {
     std::string temporary;
-    const int descriptor = createTemporary(path, temporary);
-    if (descriptor < 0) {
-        failure = {WriteStep::Temporary, errno, path, temporary};
+    const OpenFile file = createTemporary(path, temporary);
+    if (!file.isOpen()) {
+        failure = {WriteStep::Temporary, file.error(), path, temporary};
         return std::nullopt;
     }
-    std::optional<WriteStep> failedStep = fillTemporary(descriptor, bytes, previous);
+    std::optional<WriteStep> failedStep = fillTemporary(file.descriptor(), bytes, previous);
     if (!failedStep && ::rename(temporary.c_str(), path.c_str()) != 0)
         failedStep = WriteStep::Rename;
     if (failedStep) {
         failure = {*failedStep, errno, path, temporary};
         ::unlink(temporary.c_str());
-        ::close(descriptor);
         return std::nullopt;
     }
     syncFolder(path);
     // Taken after the rename, which moves the change time of the new file.
     struct stat status;
-    const bool known = ::fstat(descriptor, &status) == 0;
-    ::close(descriptor);
+    const bool known = ::fstat(file.descriptor(), &status) == 0;
     return known ? std::optional(FileIdentity::of(status)) : std::optional(FileIdentity());
 }
 

@@ -84,6 +84,7 @@ void ProfileText::parse()
     const std::size_t size = m_bytes.size();
     m_bodyStart = m_bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     Section *current = &m_sections[""];
+    Section *shadowed = nullptr;
     current->appendAt = m_bodyStart;
     LineBreakFinder breaks(m_bytes);
     bool breakSeen = false;
@@ -96,14 +97,16 @@ void ProfileText::parse()
             m_lineBreak = m_bytes.substr(end, next - end);
             breakSeen = true;
         }
-        addLine(start, end, next, current);
+        addLine(start, end, next, current, shadowed);
         start = next;
     }
 }
 
 // Lines of a repeated section belong to no section: only the first section of
-// a name is ever searched or written.
-void ProfileText::addLine(std::size_t start, std::size_t end, std::size_t next, Section *&current)
+// a name is ever searched or written. Their keys are noted as hidden in the
+// first one, `shadowed`.
+void ProfileText::addLine(std::size_t start, std::size_t end, std::size_t next, Section *&current,
+                          Section *&shadowed)
 {
     const std::string_view line = trimBlanks(slice(start, end));
     if (line.empty())
@@ -114,18 +117,23 @@ void ProfileText::addLine(std::size_t start, std::size_t end, std::size_t next, 
         auto [entry, isNew] =
             m_sections.try_emplace(lowerAscii(trimBlanks(line.substr(1, close - 1))));
         current = isNew ? &entry->second : nullptr;
+        shadowed = isNew ? nullptr : &entry->second;
     }
-    if (!current)
-        return;
-    current->appendAt = next;
-    current->appendNeedsBreak = next == end;
+    if (current) {
+        current->appendAt = next;
+        current->appendNeedsBreak = next == end;
+    }
     if (isSectionLine || line.front() == ';')
         return;
     const std::size_t equals = slice(start, end).find('=');
     if (equals == std::string_view::npos)
         return;
     const std::string_view name = trimBlanks(slice(start, start + equals));
-    current->keys.try_emplace(lowerAscii(name), KeyLine{start, start + equals, end, next});
+    const KeyLine keyLine{start, start + equals, end, next};
+    if (current && current->keys.try_emplace(lowerAscii(name), keyLine).second)
+        return;
+    if (Section *hiddenIn = current ? current : shadowed)
+        hiddenIn->hiddenKeys.emplace_back(name);
 }
 
 std::optional<std::string_view> ProfileText::value(std::string_view section,
@@ -161,6 +169,12 @@ ProfileText::firstValue(std::string_view section,
 std::string_view ProfileText::valueOf(const KeyLine &line) const
 {
     return unquote(trimBlanks(slice(line.equals + 1, line.end)));
+}
+
+std::vector<std::string> ProfileText::hiddenKeyNames(std::string_view section) const
+{
+    const Section *found = findSection(section);
+    return found ? found->hiddenKeys : std::vector<std::string>();
 }
 
 std::vector<std::string> ProfileText::keyNames(std::string_view section) const

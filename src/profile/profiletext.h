@@ -31,6 +31,11 @@ public:
     // name given twice is listed once, as only its first line counts.
     std::vector<std::string> keyNames(std::string_view section) const;
 
+    // The names of key lines of the section that are never read, as the file
+    // spells them, in file order: those under a later section line of the same
+    // name, and a key's lines after its first.
+    std::vector<std::string> hiddenKeyNames(std::string_view section) const;
+
     // The value of the key nearest the top of the section that `matches`.
     std::optional<std::string_view>
     firstValue(std::string_view section,
@@ -58,6 +63,7 @@ private:
         std::size_t appendAt = 0;      // after the last non-blank line
         bool appendNeedsBreak = false; // that line has no line break
         std::unordered_map<std::string, KeyLine> keys;
+        std::vector<std::string> hiddenKeys; // as hiddenKeyNames gives them
     };
 
     struct Splice
@@ -73,7 +79,8 @@ private:
     removesTheLineBeforeAnAddition(const std::vector<Splice> &splices,
                                    const std::map<const Section *, std::size_t> &additions);
     std::optional<std::string> editedInTurn(std::span<const IniChange> changes) const;
-    void addLine(std::size_t start, std::size_t end, std::size_t next, Section *&current);
+    void addLine(std::size_t start, std::size_t end, std::size_t next, Section *&current,
+                 Section *&shadowed);
     const Section *findSection(std::string_view name) const;
     const KeyLine *findKey(const Section &section, std::string_view name) const;
     std::string_view slice(std::size_t from, std::size_t to) const;

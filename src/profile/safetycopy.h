@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 namespace tamcal {
 
 class UserPrompt;
@@ -16,6 +18,10 @@ inline constexpr int kDefaultSafetyCopies = 14;
 // kDefaultSafetyCopies when the key is missing or not a whole number.
 int safetyCopyCount(const std::string &profile);
 
+// Whether the stored "Backups" value is one safetyCopyCount reads as written
+// (a missing key is); false when it stands for the default instead.
+bool isSafetyCopyCountValid(const std::string &profile);
+
 // A daily copy that could not be made or tidied: the file and the system's reason.
 struct SafetyCopyFailure
 {
@@ -23,12 +29,23 @@ struct SafetyCopyFailure
     std::string reason;
 };
 
-// Copies the profile as it stands now to "backups/NAME-YYYY-MM-DD.ini" beside it
-// (NAME being the profile's own name, "tamcal" for tamcal.ini), unless the day's
-// copy is there already, then removes the oldest copies beyond `keep`. Does
-// nothing when `keep` is 0 or the profile does not exist yet.
+// The folder of the profile's daily copies: "backups" beside it.
+std::string safetyCopyFolder(const std::string &profile);
+
+// The name of the profile's copy of a day: its own name with the date before its
+// extension, "tamcal-2026-03-14.ini" for tamcal.ini, "a-2026-03-14.txt" for a.txt.
+std::string safetyCopyName(const std::string &profile, std::chrono::year_month_day day);
+
+// Copies the profile as it stands now into its copies folder as the day's copy,
+// unless that copy is there already, then removes the oldest copies beyond
+// `keep`. Does nothing when `keep` is 0 or the profile does not exist yet. The
+// folder is used only when it is a real folder of this user, never a link;
+// nothing in it is followed, and only regular files of the copies' names go.
 std::optional<SafetyCopyFailure> keepSafetyCopy(const std::string &profile,
                                                 std::chrono::year_month_day today, int keep);
+
+// Whether the file is one in the profile's copies folder.
+bool isSafetyCopy(const std::string &profile, const struct stat &file);
 
 // Today in local civil time.
 std::chrono::year_month_day localToday();
@@ -39,8 +56,12 @@ inline std::function<std::chrono::year_month_day()> SafetyCopyToday = localToday
 // Whether a copy that could not be made was reported in this run already.
 inline bool SafetyCopyFailureReported = false;
 
-// Run before a note is written: makes the day's copy of AppSettings.IniPath and
-// tells the person, once per run, when it cannot be made. Never stops the save.
-void keepDailySafetyCopy(UserPrompt &prompt);
+// Run before a note is written: makes the day's copy of AppSettings.IniPath.
+// Returns what went wrong, for tellSafetyCopyFailure once the save is done.
+std::optional<SafetyCopyFailure> keepDailySafetyCopy();
+
+// Tells the person, once per run, that the day's copy was not made, in words
+// that agree with what became of the note.
+void tellSafetyCopyFailure(const SafetyCopyFailure &failure, bool isNoteSaved, UserPrompt &prompt);
 
 } // namespace tamcal

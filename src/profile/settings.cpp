@@ -3,8 +3,10 @@
 #include "profile/asciitext.h"
 #include "profile/datafolder.h"
 #include "profile/inifile.h"
+#include "profile/safefile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -197,9 +199,18 @@ void LocateProfile(const std::string &executablePath)
     MakePrivateFolder(AppSettings.AppFolder);
 }
 
+int profileReadError(const std::string &path)
+{
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT)
+        return 0;
+    return openRegularFile(path).error();
+}
+
 void LoadSettings(SettingsHost &host, const std::string &executablePath)
 {
     LocateProfile(executablePath);
+    UnreadableProfileError = profileReadError(AppSettings.IniPath);
     if (const auto usePass = readBoolean(IniAccess("Main", "UsePass", "0", false)))
         AppSettings.UsePass = *usePass;
     if (const auto doPopup = readBoolean(IniAccess("Main", "DoPopup", "0", false)))

@@ -22,6 +22,16 @@ inline Settings AppSettings;
 // Its folder then serves as AppFolder.
 inline std::string ProfileFile;
 
+// Why the profile could not be read when the settings were loaded, 0 when it
+// could be or did not exist yet. While it is set nothing writes the profile, so
+// that a diary the program could not read is never replaced by a fresh one.
+inline int UnreadableProfileError = 0;
+
+// 0 when the profile can be read or does not exist yet (a first run), else why
+// it can't be read; a link to a missing file is ENOENT, as the diary it names is
+// not there.
+int profileReadError(const std::string &path);
+
 // What LoadSettings and SaveSettings need from the calendar window.
 class SettingsHost
 {

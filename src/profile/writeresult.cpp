@@ -1,7 +1,8 @@
 #include "profile/writeresult.h"
 
+#include "profile/safefile.h"
+
 #include <cerrno>
-#include <cstring>
 
 namespace tamcal {
 
@@ -36,7 +37,7 @@ std::string reasonWords(const WriteFailure &failure)
         return "another program is writing the profile";
     if (failure.step == WriteStep::Entry)
         return "a line break cannot be kept in the profile";
-    return failure.error == 0 ? std::string("unknown reason") : std::strerror(failure.error);
+    return fileErrorText(failure.error);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "dates/datetext.h"
 #include "notes/daynotes.h"
 #include "profile/inifile.h"
+#include "profile/outputfile.h"
 #include "profile/settings.h"
 #include "report/daycells.h"
 #include "report/htmllines.h"
@@ -16,6 +17,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tamcal {
@@ -34,14 +36,13 @@ short reportDayCount(const std::string &begin, std::string &end)
     return count;
 }
 
+// The title kept in the profile; the default one when none is kept.
 std::string reportTitle()
 {
     std::string title = IniAccess("Main", "ViewTitle", std::string(), false);
-    if (title.empty()) {
+    if (title.empty())
         title = "Tam Calendar Version " + std::to_string(TAMCAL_VERSION_MAJOR) + "." +
                 std::to_string(TAMCAL_VERSION_MINOR);
-        IniAccess("Main", "ViewTitle", title, true);
-    }
     return title;
 }
 
@@ -335,18 +336,18 @@ MsgAnswer askAboutFileError(int errorCode, UserPrompt &prompt)
     return prompt.showMessage(message);
 }
 
-// Opens for appending, asking again while the person says Retry. -1 when the
-// file stays closed; `isAborted` tells whether the person chose Abort.
-int openForAppend(const std::string &path, UserPrompt &prompt, bool &isAborted)
+// Opens for appending, asking again while the person says Retry. Closed when
+// the file stays closed; `isAborted` tells whether the person chose Abort.
+OpenFile openForAppend(const std::string &path, UserPrompt &prompt, bool &isAborted)
 {
     for (;;) {
-        const int file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-        if (file >= 0)
+        OpenFile file = openOutputFile(path, OutputMode::Append);
+        if (file.isOpen())
             return file;
-        const MsgAnswer answer = askAboutFileError(errno, prompt);
+        const MsgAnswer answer = askAboutFileError(file.error(), prompt);
         if (answer != MsgAnswer::Retry) {
             isAborted = answer == MsgAnswer::Abort;
-            return -1;
+            return file;
         }
     }
 }
@@ -377,12 +378,34 @@ bool writeAll(int file, const std::string &text, UserPrompt &prompt)
 bool appendChunk(const std::string &text, const std::string &path, UserPrompt &prompt)
 {
     bool isAborted = false;
-    const int file = openForAppend(path, prompt, isAborted);
+    const OpenFile file = openForAppend(path, prompt, isAborted);
     if (!isAborted)
-        isAborted = !writeAll(file, text, prompt);
-    if (file >= 0)
-        ::close(file);
+        isAborted = !writeAll(file.descriptor(), text, prompt);
     return !isAborted;
+}
+
+// The mode a report written anew takes from the file it replaces, once it is
+// whole: a read-only one would otherwise refuse the report's later chunks.
+std::optional<mode_t> modeOf(const std::string &path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return status.st_mode & 07777;
+}
+
+// True, after telling so, when the file is the diary's own: nothing is written.
+bool refuseDiaryFile(const std::string &path, UserPrompt &prompt)
+{
+    const int error = protectedFileError(path);
+    if (error == 0)
+        return false;
+    Message message;
+    message.text = "Nothing was written to " + path + ": " + fileErrorText(error) + ".";
+    message.title = "File Not Written";
+    message.icon = MsgIcon::Exclamation;
+    prompt.showMessage(message);
+    return true;
 }
 
 // A build the person aborted: the progress bar is put back and no report is shown.
@@ -417,9 +440,21 @@ void LoadReportDays(const std::string &begin, const std::string &end, UserPrompt
     }
 }
 
+bool isReportRangeTooLong(const std::string &begin, const std::string &end)
+{
+    std::string endText = end;
+    const std::string text = DayCountText(begin, endText);
+    short count = 0;
+    const auto [last, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    return error == std::errc::result_out_of_range;
+}
+
 std::string BuildReport(const std::string &begin, std::string &end, bool scripts, short &size,
                         ReportHost &host)
 {
+    // Kept in the profile the first time, so that the person can edit it there.
+    if (IniAccess("Main", "ViewTitle", std::string(), false).empty())
+        IniAccess("Main", "ViewTitle", reportTitle(), true);
     return BuildReportFile(AppSettings.AppFolder + "TamCalendar.htm", begin, end, scripts, size,
                            host);
 }
@@ -428,6 +463,9 @@ std::string BuildReportFile(const std::string &reportPath, const std::string &be
                             std::string &end, bool scripts, short &size, ReportHost &host)
 {
     std::string path = reportPath;
+    if (refuseDiaryFile(path, host))
+        return {};
+    const std::optional<mode_t> previousMode = modeOf(path);
     DeleteIfExists(path);
     const std::string title = reportTitle();
     if (size == 0)
@@ -457,6 +495,8 @@ std::string BuildReportFile(const std::string &reportPath, const std::string &be
     addLines(document, {"</BODY>", "</HTML>"});
     if (!appendChunk(document, path, host))
         return abandoned(host);
+    if (previousMode)
+        ::chmod(path.c_str(), *previousMode);
     host.SetProgress(0, 100);
     return path;
 }
@@ -473,7 +513,8 @@ std::string AppendTextFile(const std::string &text, std::string &path, UserPromp
 {
     if (path.empty())
         path = AppSettings.AppFolder + "tempdump.txt";
-    appendChunk(text, path, prompt);
+    if (!refuseDiaryFile(path, prompt))
+        appendChunk(text, path, prompt);
     return path;
 }
 
@@ -481,6 +522,8 @@ std::string WriteTextFile(const std::string &text, std::string &path, UserPrompt
 {
     if (path.empty())
         path = AppSettings.AppFolder + "tmpdump.rtf";
+    if (refuseDiaryFile(path, prompt))
+        return path;
     // Emptied first, so that the append writes the page whole. A file that can't be
     // emptied can't be appended to either, and the append asks what to do about it.
     std::error_code ignored;

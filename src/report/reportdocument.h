@@ -18,6 +18,13 @@ inline std::vector<std::string> ReportNotes{std::string()};
 // an end before the begin lists nothing.
 void LoadReportDays(const std::string &begin, const std::string &end, UserPrompt &prompt);
 
+// The largest day count a report holds: the count is 16 bits.
+inline constexpr int kReportDayCountLimit = 32767;
+
+// Whether the range holds more days than a report can count (its day count is
+// 16 bits): such a range would come out as a report of its begin day alone.
+bool isReportRangeTooLong(const std::string &begin, const std::string &end);
+
 // Writes the report of the loaded days to AppFolder + "TamCalendar.htm", one
 // month table per month, and returns its path; empty when the begin is no date
 // and nothing was written, or when the person chose Abort at a write error. A size of 0 becomes 10
@@ -27,7 +34,9 @@ std::string BuildReport(const std::string &begin, std::string &end, bool scripts
                         ReportHost &host);
 
 // The same report, written to `path` instead; returns `path`, or empty text
-// when nothing was written.
+// when nothing was written. Unlike BuildReport it never writes the profile: a
+// missing title is the default one without being kept. The diary's own files
+// are never written: the person is told, and nothing is written.
 std::string BuildReportFile(const std::string &path, const std::string &begin, std::string &end,
                             bool scripts, short &size, ReportHost &host);
 

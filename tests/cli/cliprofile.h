@@ -24,6 +24,8 @@ protected:
         AppSettings.AppFolder = folder.path().string() + "/";
         AppSettings.IniPath = profile;
         CurrentPassword.clear();
+        // An action needs a profile that is there: a missing one is refused.
+        writeBytes(profile, "");
     }
 
     void TearDown() override

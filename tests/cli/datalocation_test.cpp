@@ -73,7 +73,8 @@ TEST(DataLocation, PortableBesideTheProgramInstalledInTheUsersDataFolder)
         const bool isWritten = c.isInstalled || c.isFolderWritable;
         EXPECT_EQ(run.exitCode, isWritten ? 0 : 1) << run.err.toStdString();
         EXPECT_EQ(fs::exists(appFolder / "TamCalendar.htm"), isWritten);
-        EXPECT_EQ(fs::exists(appFolder / "tamcal.ini"), isWritten || c.hasProfileBeside);
+        // A report reads the profile and never writes it.
+        EXPECT_EQ(fs::exists(appFolder / "tamcal.ini"), c.hasProfileBeside);
         EXPECT_EQ(fs::exists(data), c.isInstalled);
         if (c.isInstalled) {
             EXPECT_EQ(modeOf(data / "TamCal"), 0700u);

@@ -144,6 +144,21 @@ TEST_F(Export, SealedNotesComeBackExactlyWithThePasswordFile)
     }
 }
 
+TEST_F(Export, DaysWithLinesThatAreNeverReadAreNamed)
+{
+    writeBytes(profile, "[Days]\r\n03142004T=41\r\n03142004t=42\r\n[Main]\r\n"
+                        "[days]\r\n03152004T=43\r\nnoday=44\r\n");
+    const ProgramRun run = tamcal({"--export", "--format", "json"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.toStdString(),
+              "tamcal: The profile holds lines of these days that are never shown, as a line of "
+              "the same day comes before them: 03/14/2004, 03/15/2004. Mend the profile by hand "
+              "to see them.\n");
+    const QJsonArray days = QJsonDocument::fromJson(run.out).array();
+    ASSERT_EQ(days.size(), 1);
+    EXPECT_EQ(days[0].toObject().value("text").toString(), "A");
+}
+
 TEST_F(Export, TextIsADiaryToReadInTheSystemsCharacters)
 {
     addNote("7/4/2004", "Fireworks\r\nat nine");

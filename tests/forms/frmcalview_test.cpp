@@ -4,6 +4,7 @@
 #include "forms/placement.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -479,6 +482,65 @@ TEST_F(CalendarWindow, AFileThatIsNoPictureIsSkipped)
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_NE(profileText().find("Background=" + folder.filePath("Background.jpg").toStdString()),
               std::string::npos);
+}
+
+// A diary the program cannot read is told at start-up, and nothing of this run
+// (a note saved, the settings at exit) replaces it.
+TEST_F(CalendarWindow, ADiaryThatCannotBeReadIsToldAndLeftAlone)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &profile)> make;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a link to nowhere",
+         [this](const QString &profile) {
+             QFile::link(folder.filePath("gone/tamcal.ini"), profile);
+         },
+         "No such file or directory"},
+        {"a pipe",
+         [](const QString &profile) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(profile).constData(), 0600), 0);
+         },
+         "it is no regular file (a pipe or a device)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        prompt = {};
+        QFile::remove(profilePath());
+        c.make(profilePath());
+        frmCalView &window = start();
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].title, "Diary Not Read");
+        EXPECT_EQ(prompt.messages[0].text,
+                  "The diary " + profilePath().toStdString() + " could not be read: " + c.reason +
+                      ".\r\n\r\nNo notes are shown, and nothing is saved to the diary until the "
+                      "program starts again with a diary it can read.");
+        EXPECT_FALSE(tamcal::WriteDayNote("3/14/2004", "a new note", prompt));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_EQ(prompt.messages.size(), 1u) << "nothing more is said";
+        const QFileInfo profile(profilePath());
+        EXPECT_FALSE(profile.isFile());
+        EXPECT_FALSE(QFile::exists(folder.filePath("gone")));
+        calendar.reset();
+    }
+    tamcal::UnreadableProfileError = 0;
+}
+
+TEST_F(CalendarWindow, DaysWhoseLinesAreHiddenAreNamedAtStartUp)
+{
+    writeProfile("[Days]\r\n" + noteLine({2004, 3, 14}, "seen") + "[Main]\r\n[days]\r\n" +
+                 noteLine({2004, 3, 14}, "hidden"));
+    start();
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].title, "Hidden Notes");
+    EXPECT_EQ(prompt.messages[0].text,
+              "The profile holds lines of these days that are never shown, as a line of the same "
+              "day comes before them: 03/14/2004. Mend the profile by hand to see them.");
+    EXPECT_EQ(storedNote({2004, 3, 14}), "seen");
 }
 
 } // namespace

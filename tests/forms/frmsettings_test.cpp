@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <sys/stat.h>
+
 namespace tamcal::test {
 namespace {
 
@@ -117,6 +119,23 @@ TEST_F(SettingsWindow, CancelChangesNothingAndNoneTakesThePictureAway)
     EXPECT_EQ(mainValue("Background"), "");
 }
 
+// A pipe or a device chosen as the picture is never opened, so the window
+// does not wait for a writer that never comes.
+TEST_F(SettingsWindow, APipeOrADeviceChosenAsThePictureIsNoPicture)
+{
+    const QString pipe = folder.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    start();
+    for (const QString &chosen : {pipe, QString("/dev/zero")}) {
+        SCOPED_TRACE(chosen.toStdString());
+        frmSettings &dialog = openSettings();
+        dialog.setPictureChooser([chosen] { return chosen; });
+        click(dialog, "btnBrowse");
+        EXPECT_EQ(control<QLabel>(dialog, "imgPreview").text(), "Not a picture");
+        click(dialog, "btnCancel");
+    }
+}
+
 struct WindowConversion
 {
     const char *name;
@@ -125,6 +144,38 @@ struct WindowConversion
     const char *action; // the box to switch, or the button to click
     std::string after;
 };
+
+// The box shows the number of copies in use, as the copies read the setting.
+TEST_F(SettingsWindow, TheBackupsShownAreTheBackupsInUse)
+{
+    struct Case
+    {
+        const char *stored; // nothing: no Backups line
+        int shown;
+        const char *note;
+    };
+    const Case cases[] = {
+        {nullptr, 14, ""},
+        {"3", 3, ""},
+        {"0", 0, ""},
+        {"+3", 14, "The profile's Backups=+3 is no whole number of days, so 14 are kept."},
+        {"-1", 14, "The profile's Backups=-1 is no whole number of days, so 14 are kept."},
+        {"2x", 14, "The profile's Backups=2x is no whole number of days, so 14 are kept."},
+        {"5000", 999, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "none");
+        writeProfile(c.stored ? std::string("[Main]\r\nBackups=") + c.stored + "\r\n" : "");
+        start();
+        frmSettings &dialog = openSettings();
+        EXPECT_EQ(control<QSpinBox>(dialog, "spnBackups").value(), c.shown);
+        const QLabel &note = control<QLabel>(dialog, "lblBackupsNote");
+        EXPECT_EQ(note.text().toStdString(), c.note);
+        EXPECT_EQ(note.isVisible(), *c.note != '\0');
+        dialog.reject();
+        calendar.reset();
+    }
+}
 
 TEST_F(SettingsWindow, ProtectionSwitchedInTheWindowConvertsEveryNote)
 {

@@ -567,6 +567,41 @@ TEST_F(ReportWindow, BrowserFitsTheWindowAndProgressTakesWhatTheBarCan)
     }
 }
 
+TEST_F(ReportWindow, ARangeTooLongForAReportIsRefused)
+{
+    openView({1900, 1, 1}, {2000, 12, 31});
+    pressGo();
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].title, "Range Too Long");
+    EXPECT_EQ(prompt.messages[0].text, "01/01/1900 to 12/31/2000 is too long for a report: it "
+                                       "can hold 32767 days after its first at most.");
+    EXPECT_FALSE(QFile::exists(folder.filePath("TamCalendar.htm")));
+}
+
+// A profile named as the report's file: the report, and a PDF over it, are
+// refused, and the diary keeps every byte.
+TEST_F(ReportWindow, NothingIsWrittenOverTheDiary)
+{
+    const QString diary = folder.filePath("TamCalendar.htm");
+    writeProfile("[Main]\r\nViewTitle=My diary\r\n[Days]\r\n" + noteLine({2004, 3, 1}, "x"));
+    QFile::rename(profilePath(), diary);
+    tamcal::AppSettings.IniPath = diary.toStdString();
+    const QString before = fileText(diary);
+    openView({2004, 3, 1}, {2004, 3, 31});
+    pressGo();
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].title, "File Not Written");
+    EXPECT_EQ(prompt.messages[0].text,
+              "Nothing was written to " + diary.toStdString() + ": it is the diary's profile.");
+    EXPECT_EQ(fileText(diary), before);
+
+    view->saveAsPdf(diary);
+    ASSERT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages[1].text, "The report could not be saved as " + diary.toStdString() +
+                                           ": it is the diary's profile.");
+    EXPECT_EQ(fileText(diary), before);
+}
+
 TEST_F(ReportWindow, WriteTextFileReplacesTheFileAndAsksWhenItCannot)
 {
     std::string path;

@@ -54,6 +54,7 @@ done
 
 [ "$("$stage/usr/bin/tamcal" --version)" = "TamCal $version" ]
 XDG_DATA_HOME="$stage/data" "$stage/usr/bin/tamcal" --report 7/4/2004 7/4/2004 >/dev/null
-[ -s "$stage/data/TamCal/TamCalendar.htm" ] && [ -f "$stage/data/TamCal/tamcal.ini" ]
-[ ! -e "$stage/usr/bin/tamcal.ini" ]
+# A report only reads the profile: it makes none, here or beside the program.
+[ -s "$stage/data/TamCal/TamCalendar.htm" ] && [ ! -e "$stage/data/TamCal/tamcal.ini" ]
+[ ! -e "$stage/usr/bin/tamcal.ini" ] && [ ! -e "$stage/usr/bin/TamCalendar.htm" ]
 echo "install checked"

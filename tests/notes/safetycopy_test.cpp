@@ -3,17 +3,21 @@
 #include "notes/cipher.h"
 #include "notes/daynotes.h"
 #include "profile/safetycopy.h"
+#include "support/childprocess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace tamcal::test {
@@ -130,6 +134,138 @@ TEST_F(SafetyCopies, ACopyThatCannotBeMadeIsToldOnceAndTheNoteIsStillSaved)
                        ": File exists.\r\n\r\nYour note is saved all the same. Until the program "
                        "starts again, no other failed copy is reported.",
                    "Safety Copy Not Made", MsgButtons::Ok, MsgIcon::Exclamation, 1});
+}
+
+// Names of what a folder holds, each with its bytes (a link: where it points).
+std::map<std::string, std::string> contents(const fs::path &folder)
+{
+    std::map<std::string, std::string> found;
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink())
+            found[name] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            found[name] = readBytes(entry.path().string());
+        else
+            found[name] = "<folder>";
+    }
+    return found;
+}
+
+TEST_F(SafetyCopies, ACopiesFolderThatIsALinkIsNeitherWrittenNorTidied)
+{
+    TempFolder elsewhere;
+    for (const char *name : {"tamcal-2020-01-01.ini", "tamcal-2020-01-02.ini", "notes.txt"})
+        writeBytes(elsewhere.file(name), "someone else's");
+    const auto before = contents(elsewhere.path());
+    saveOn(1, "first");
+    fs::create_directory_symlink(elsewhere.path(), backups());
+    ASSERT_TRUE(WriteIni("Main", "Backups", "1", AppSettings.IniPath));
+
+    saveOn(2, "second");
+    saveOn(3, "third");
+    EXPECT_EQ(contents(elsewhere.path()), before);
+    EXPECT_EQ(stored("Days", "03032026T"), HexCode("third", false));
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_EQ(m_prompt.messages[0].text,
+              "Today's safety copy of the diary could not be made: " + backups().string() +
+                  ": it is a link, or a folder of another user.\r\n\r\nYour note is saved all "
+                  "the same. Until the program starts again, no other failed copy is reported.");
+}
+
+TEST_F(SafetyCopies, NothingPlantedInTheFolderIsFollowedOrRemoved)
+{
+    TempFolder elsewhere;
+    writeBytes(elsewhere.file("target"), "precious");
+    saveOn(1, "first");
+    fs::create_directory(backups());
+    // A link where today's copy is made, and entries of the copies' names that
+    // are no copies: a link to a file outside, a folder.
+    fs::create_symlink(elsewhere.file("target"), backups() / "tamcal-2026-03-02.ini.part");
+    fs::create_symlink(elsewhere.file("target"), backups() / "tamcal-2020-01-01.ini");
+    fs::create_directory(backups() / "tamcal-2020-01-02.ini");
+    ASSERT_TRUE(WriteIni("Main", "Backups", "1", AppSettings.IniPath));
+    const std::string beforeSave = fileText(AppSettings.IniPath);
+
+    saveOn(2, "second");
+    EXPECT_EQ(readBytes(elsewhere.file("target")), "precious");
+    EXPECT_EQ(contents(backups()), (std::map<std::string, std::string>{
+                                       {"tamcal-2020-01-01.ini", "-> " + elsewhere.file("target")},
+                                       {"tamcal-2020-01-02.ini", "<folder>"},
+                                       {"tamcal-2026-03-02.ini", beforeSave}}));
+    EXPECT_EQ(fs::status(backups() / "tamcal-2026-03-02.ini").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(m_prompt.messages.empty());
+}
+
+TEST_F(SafetyCopies, EachProfileOfAFolderHasCopiesOfItsOwn)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/d/tamcal.ini", "tamcal-2026-03-14.ini"}, {"/d/a.txt", "a-2026-03-14.txt"},
+        {"/d/a.txt.ini", "a.txt-2026-03-14.ini"},   {"/d/diary", "diary-2026-03-14"},
+        {"/d/.hidden", ".hidden-2026-03-14"},
+    };
+    for (const auto &[profile, copy] : cases)
+        EXPECT_EQ(safetyCopyName(profile, 2026y / March / 14d), copy) << profile;
+
+    saveOn(1, "first");
+    const std::string other = m_folder.file("tamcal.txt");
+    writeBytes(other, "[Days]\r\n");
+    AppSettings.IniPath = other;
+    saveOn(2, "in the other diary");
+    AppSettings.IniPath = m_folder.file("tamcal.ini");
+    saveOn(2, "second");
+    EXPECT_EQ(copies(),
+              (std::vector<std::string>{"tamcal-2026-03-02.ini", "tamcal-2026-03-02.txt"}));
+    EXPECT_EQ(fileText(backups() / "tamcal-2026-03-02.txt"), "[Days]\r\n");
+}
+
+// The copy's message waits for the save: a note that was not saved is never
+// called saved.
+TEST_F(SafetyCopies, AFailedCopyIsToldAsTheSaveTurnedOut)
+{
+    saveOn(1, "first");
+    fs::permissions(m_folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const ChildEnd end = runInChild([&] {
+        dropPermissionOverride();
+        SafetyCopyToday = [] { return 2026y / March / 2d; };
+        const SaveResult saved = WriteDayNote("3/2/2026", "second", m_prompt);
+        const bool isTold =
+            m_prompt.messages.size() == 1 &&
+            m_prompt.messages[0].text ==
+                "Today's safety copy of the diary could not be made: " + backups().string() +
+                    ": Permission denied.\r\n\r\nUntil the program starts again, no other "
+                    "failed copy is reported.";
+        return !saved && isTold ? 0 : 1;
+    });
+    fs::permissions(m_folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(stored("Days", "03022026T"), "<absent>");
+}
+
+// A disk that takes no more: the copy's reason is its own write's, and comes
+// with the note's outcome.
+TEST_F(SafetyCopies, ACopyCutShortByTheDiskSaysWhy)
+{
+    saveOn(1, std::string(65536, 'x'));
+    const ChildEnd end = runInChild([&] {
+        const rlimit fileSize{16384, 16384};
+        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+            return 2;
+        std::signal(SIGXFSZ, SIG_IGN);
+        SafetyCopyToday = [] { return 2026y / March / 2d; };
+        const SaveResult saved = WriteDayNote("3/2/2026", "second", m_prompt);
+        const bool isTold =
+            m_prompt.messages.size() == 1 &&
+            m_prompt.messages[0].text ==
+                "Today's safety copy of the diary could not be made: " +
+                    (backups() / "tamcal-2026-03-02.ini").string() +
+                    ": File too large.\r\n\r\nUntil the program starts again, no other failed "
+                    "copy is reported.";
+        return !saved && isTold ? 0 : 1;
+    });
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(copies(), std::vector<std::string>{}) << "no copy cut short is left";
 }
 
 TEST_F(SafetyCopies, TheSettingIsAWholeNumber)

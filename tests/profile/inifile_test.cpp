@@ -1,5 +1,6 @@
 #include "profile/inifile.h"
 
+#include "profile/profiletext.h"
 #include "profile/settings.h"
 #include "support/childprocess.h"
 #include "support/tempfolder.h"
@@ -402,6 +403,63 @@ TEST_F(ProfileFile, WriteThroughASymbolicLinkKeepsTheLink)
     ASSERT_EQ(::lstat(link.c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     EXPECT_EQ(ReadIni("Main", "UsePass", "", path), "True");
+}
+
+TEST_F(ProfileFile, ANewProfileAndItsLockAreTheUsersAlone)
+{
+    const std::string fresh = folder.file("fresh.ini");
+    const mode_t previous = ::umask(022);
+    const bool isWritten = WriteIni("Main", "UsePass", "True", fresh);
+    ::umask(previous);
+    ASSERT_TRUE(isWritten);
+    for (const std::string &file : {fresh, fresh + ".lock"}) {
+        struct stat status;
+        ASSERT_EQ(::stat(file.c_str(), &status), 0) << file;
+        EXPECT_EQ(status.st_mode & 07777, 0600u) << file;
+    }
+}
+
+// A pipe or a device in the profile's place is never opened: reads give the
+// default at once and writes fail, instead of waiting for a writer for ever.
+TEST_F(ProfileFile, APipeOrADeviceIsNoProfile)
+{
+    const std::string pipe = folder.file("pipe.ini");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string &file : {pipe, std::string("/dev/zero")}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(ReadIni("Main", "UsePass", "d", file), "d");
+        const WriteResult written = WriteIni("Main", "UsePass", "True", file);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(describe(*written.failure()),
+                  "The profile " + file +
+                      " could not be written (reading it): it is no regular file (a pipe or a "
+                      "device).");
+    }
+}
+
+TEST(ProfileText, NamesTheKeyLinesNoReadReaches)
+{
+    struct Case
+    {
+        const char *name;
+        std::string file;
+        std::vector<std::string> hidden;
+    };
+    const Case cases[] = {
+        {"none", "[Days]\r\n03142004T=41\r\n03152004T=42\r\n", {}},
+        {"a second key in other letters", "[Days]\n03142004T=41\n03142004t=42\n", {"03142004t"}},
+        {"a second section",
+         "[Days]\n03142004T=41\n[Main]\nUsePass=1\n[ DAYS ]\n03152004T=42\n 03162004T = 43\n",
+         {"03152004T", "03162004T"}},
+        {"the second section after the first in lower case",
+         "[days]\n[Days]\n03142004T=41\n",
+         {"03142004T"}},
+        {"other sections count for themselves", "[Main]\nUsePass=1\n[Main]\nDays=2\n", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProfileText(c.file).hiddenKeyNames("Days"), c.hidden);
+    }
 }
 
 // Another program's writes, made the ways that could fool a cache of the file.

@@ -6,9 +6,12 @@
 #include "notes/daynotes.h"
 #include "profile/inifile.h"
 #include "profile/settings.h"
+#include "support/childprocess.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -272,6 +275,33 @@ TEST_F(ReportDocument, OldReportIsReplacedAndNoDateLeavesNone)
     LoadReportDays("not a date", end, host);
     EXPECT_EQ(BuildReport("not a date", end, true, size, host), "");
     EXPECT_FALSE(fs::exists(reportPath()));
+}
+
+// A new report is the user's alone; one that replaces another takes its mode,
+// once whole, even a read-only one (as a person without root's power).
+TEST_F(ReportDocument, AReportKeepsTheModeOfTheOneItReplaces)
+{
+    writeNote("03/10/2004", "x");
+    for (const mode_t mode : {0600, 0644, 0444}) {
+        SCOPED_TRACE(mode);
+        fs::remove(reportPath());
+        if (mode != 0600) {
+            writeBytes(reportPath().string(), "old");
+            fs::permissions(reportPath(), fs::perms(mode));
+        }
+        const test::ChildEnd end = test::runInChild([&] {
+            test::dropPermissionOverride();
+            ::umask(022);
+            return build("03/10/2004", "03/11/2004").find("x") == std::string::npos ||
+                           !host.prompt.messages.empty()
+                       ? 1
+                       : 0;
+        });
+        EXPECT_EQ(end.exitCode, 0);
+        struct stat status;
+        ASSERT_EQ(::stat(reportPath().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+    }
 }
 
 TEST_F(ReportDocument, EmptyEndMeansUpToNow)
