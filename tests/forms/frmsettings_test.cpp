@@ -284,5 +284,25 @@ TEST_F(SettingsWindow, TheOlderFormChoiceConvertsTheNotesUnderProtection)
     }
 }
 
+// Both boxes ticked in one OK: the notes are protected at once in the older
+// form, after the new password alone was asked for.
+TEST_F(SettingsWindow, ProtectionTurnedOnWithTheOlderFormTakesThatForm)
+{
+    const QDate day(2004, 7, 4);
+    writeProfile("[Days]\r\n" + noteLine(day, "one"));
+    start();
+    frmSettings &dialog = openSettings();
+    control<QCheckBox>(dialog, "chkUsePass").setChecked(true);
+    control<QCheckBox>(dialog, "chkOlderForm").setChecked(true);
+    prompt.passwords = {"Secret", "Secret"};
+    click(dialog, "btnOK");
+    EXPECT_TRUE(prompt.passwords.empty() && prompt.messages.empty());
+    EXPECT_EQ(
+        ReadIni("Days", *dayKey(displayDateOf(day)), "", profilePath().toStdString(), SIZE_MAX),
+        CryptText("Secretone", "Secret"));
+    EXPECT_EQ(mainValue("OlderForm"), "True");
+    EXPECT_EQ(mainValue("KeySalt"), "<absent>");
+}
+
 } // namespace
 } // namespace tamcal::test
