@@ -1,9 +1,12 @@
 // The sealed form on the ten-year profile: deriving the key (at most 1 s), opening
 // and sealing one note once it is known (at most 20 us each), turning protection
 // on and changing the password for 3,653 notes including the key derivation (at
-// most 1.5 s), and the search's first read of every sealed note (at most 150 ms).
+// most 1.5 s), the search's first read of every sealed note (at most 150 ms), and
+// every day read through the day store as the report and the export read them.
 #include "tenyearprofile.h"
 
+#include "dates/datetext.h"
+#include "notes/daynotes.h"
 #include "notes/notesearch.h"
 #include "notes/notesecret.h"
 #include "notes/password.h"
@@ -115,6 +118,26 @@ void BM_StartSearchSealed(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StartSearchSealed)->Unit(benchmark::kMillisecond);
+
+// What the report and the export do: every day read through the day store, the
+// password of the run known.
+void BM_ReadEveryDaySealed(benchmark::State &state)
+{
+    const TenYearProfile profile;
+    tamcal::AppSettings.IniPath = profile.iniPath();
+    tamcal::convertNotes({}, "Secret");
+    tamcal::AppSettings.UsePass = true;
+    tamcal::test::FakePrompt prompt;
+    const std::chrono::sys_days first{TenYearProfile::kFirstDay};
+    for (auto _ : state) {
+        for (int index = 0; index < TenYearProfile::kDayCount; ++index) {
+            const auto text = tamcal::displayDateText(first + std::chrono::days{index});
+            if (tamcal::ReadDayNote(text, prompt).size() != 300)
+                state.SkipWithError("a note was not read");
+        }
+    }
+}
+BENCHMARK(BM_ReadEveryDaySealed)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
