@@ -67,10 +67,4 @@ std::optional<std::string> keyCheckValue(const NoteSecret &secret)
     return protectedValue(std::string(kKeyCheckText), kKeyCheckEntry, secret, false);
 }
 
-bool opensKeyCheck(const std::string &value, const NoteSecret &secret)
-{
-    return storedFormOf(value) == StoredForm::Sealed &&
-           noteUnder(value, kKeyCheckEntry, secret) == kKeyCheckText;
-}
-
 } // namespace tamcal

@@ -54,8 +54,7 @@ std::optional<std::string> noteUnder(const std::string &storedValue, std::string
 std::optional<std::string> protectedValue(const std::string &note, std::string_view dayKey,
                                           const NoteSecret &secret, bool isOlderForm);
 
-// The value kept under kKeyCheckEntry, and whether a kept one opens under the secret.
+// The value kept under kKeyCheckEntry: a known text sealed under the secret.
 std::optional<std::string> keyCheckValue(const NoteSecret &secret);
-bool opensKeyCheck(const std::string &value, const NoteSecret &secret);
 
 } // namespace tamcal
