@@ -2,6 +2,7 @@
 
 #include "dates/datetext.h"
 #include "notes/cipher.h"
+#include "notes/notedays.h"
 #include "notes/password.h"
 #include "notes/storedform.h"
 #include "profile/inifile.h"
@@ -10,7 +11,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 
 namespace tamcal {
 
@@ -54,11 +54,7 @@ std::optional<std::string> dayKey(const std::string &dayText)
     const auto date = parseDateText(dayText);
     if (!date)
         return std::nullopt;
-    const std::chrono::year_month_day ymd{date->day};
-    char key[16];
-    std::snprintf(key, sizeof key, "%02u%02u%04dT", static_cast<unsigned>(ymd.month()),
-                  static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()));
-    return std::string(key);
+    return keyOfDay(std::chrono::year_month_day{date->day});
 }
 
 bool DayHasNote(const std::string &dayText)

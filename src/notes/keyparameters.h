@@ -11,6 +11,8 @@
 
 namespace tamcal {
 
+class ProfileText;
+
 // What turns a password into the key of one profile's sealed notes: the salt
 // made when protection was turned on and the costs of deriving the key, kept in
 // section Main so that a later version can raise the costs.
@@ -31,6 +33,9 @@ inline constexpr std::size_t kDefaultKeyMemory = std::size_t{64} << 20;
 // The profile's key parameters; nothing when it has none, or when they are
 // damaged or ask for more than a desktop can give.
 std::optional<KeyParameters> readKeyParameters(const std::string &profile);
+
+// The same for a profile read whole, such as another copy of the diary.
+std::optional<KeyParameters> keyParametersOf(const ProfileText &profile);
 
 // Parameters with a new random salt, at the costs the profile names when they
 // are sound, else at the defaults.

@@ -6,6 +6,7 @@
 #include "profile/settings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -59,14 +60,28 @@ std::string hiddenNoteDaysText(const std::vector<std::chrono::year_month_day> &d
 {
     if (days.empty())
         return {};
-    std::string text = "The profile holds lines of these days that are never shown, as a line "
-                       "of the same day comes before them: ";
+    return "The profile holds lines of these days that are never shown, as a line of the same "
+           "day comes before them: " +
+           dayListText(days) + ". Mend the profile by hand to see them.";
+}
+
+std::string dayListText(const std::vector<std::chrono::year_month_day> &days)
+{
+    std::string text;
     const std::size_t named = std::min(days.size(), kMostNamedDays);
     for (std::size_t i = 0; i < named; ++i)
         text += (i ? ", " : "") + displayDateText(days[i]);
     if (named < days.size())
         text += " and " + std::to_string(days.size() - named) + " more";
-    return text + ". Mend the profile by hand to see them.";
+    return text;
+}
+
+std::string keyOfDay(std::chrono::year_month_day day)
+{
+    char key[16];
+    std::snprintf(key, sizeof key, "%02u%02u%04dT", static_cast<unsigned>(day.month()),
+                  static_cast<unsigned>(day.day()), static_cast<int>(day.year()));
+    return key;
 }
 
 std::vector<std::chrono::year_month_day> NotedDays()

@@ -20,6 +20,13 @@ std::vector<std::chrono::year_month_day> HiddenNoteDays();
 // The days of HiddenNoteDays in one sentence for the person; empty for none.
 std::string hiddenNoteDaysText(const std::vector<std::chrono::year_month_day> &days);
 
+// Days as the person reads them, "07/04/2004, 07/05/2004 and 3 more": the first
+// ten named, the rest counted.
+std::string dayListText(const std::vector<std::chrono::year_month_day> &days);
+
+// The key of a day in section Days: "MMDDYYYYT".
+std::string keyOfDay(std::chrono::year_month_day day);
+
 // The day a key of section Days ("MMDDYYYYT", any letter case) names.
 std::optional<std::chrono::year_month_day> dayOfKey(const std::string &key);
 

@@ -221,23 +221,30 @@ void reportMarkerClash(UserPrompt &prompt)
          "Not Saved!");
 }
 
-// The sealed form of the note, with new key parameters and their check value
-// when the profile has none yet.
+// The secret of the run for sealing, with new key parameters and their check
+// value in `alongside` when the profile has none yet; nothing when the key
+// cannot be made.
+std::optional<NoteSecret> sealingSecret(std::vector<IniChange> &alongside)
+{
+    NoteSecret secret = runSecret();
+    if (secret.parameters())
+        return secret;
+    secret = NoteSecret(CurrentPassword, newKeyParameters(AppSettings.IniPath));
+    const auto check = keyCheckValue(secret);
+    if (!check)
+        return std::nullopt;
+    for (auto &change : keyParameterChanges(*secret.parameters()))
+        alongside.push_back(std::move(change));
+    alongside.push_back({"Main", kKeyCheckEntry, *check});
+    useRunSecret(secret);
+    return secret;
+}
+
 Encipherment sealUnderRunSecret(const std::string &noteText, const std::string &dayKey,
                                 Encipherment result)
 {
-    NoteSecret secret = runSecret();
-    if (!secret.parameters()) {
-        secret = NoteSecret(CurrentPassword, newKeyParameters(AppSettings.IniPath));
-        const auto check = keyCheckValue(secret);
-        if (!check)
-            return {std::nullopt, SaveCause::NoKey, {}};
-        for (auto &change : keyParameterChanges(*secret.parameters()))
-            result.alongside.push_back(std::move(change));
-        result.alongside.push_back({"Main", kKeyCheckEntry, *check});
-        useRunSecret(secret);
-    }
-    result.value = protectedValue(noteText, dayKey, secret, false);
+    const auto secret = sealingSecret(result.alongside);
+    result.value = secret ? protectedValue(noteText, dayKey, *secret, false) : std::nullopt;
     if (!result.value)
         return {std::nullopt, SaveCause::NoKey, {}};
     return result;
@@ -315,6 +322,22 @@ std::string DecryptNote(const std::string &storedValue, UserPrompt &prompt,
     }
     reportIncorrect(prompt);
     return {};
+}
+
+StoringSecret storingSecret(UserPrompt &prompt)
+{
+    Encipherment obtained;
+    StoringSecret result;
+    result.cause = obtainTrustedPassword(obtained, prompt);
+    if (result.cause != SaveCause::Stored)
+        return result;
+    result.alongside = std::move(obtained.alongside);
+    result.isOlderForm = isOlderFormChosen();
+    result.secret =
+        result.isOlderForm ? std::optional(runSecret()) : sealingSecret(result.alongside);
+    if (!result.secret)
+        result.cause = SaveCause::NoKey;
+    return result;
 }
 
 std::optional<std::string> EncryptNote(const std::string &noteText, UserPrompt &prompt,

@@ -2,6 +2,7 @@
 
 #include "notes/saveresult.h"
 
+#include "notes/notesecret.h"
 #include "profile/inichange.h"
 
 #include <optional>
@@ -10,7 +11,6 @@
 
 namespace tamcal {
 
-class NoteSecret;
 class UserPrompt;
 
 // The password of this run: empty at start, never cleared once set.
@@ -70,5 +70,18 @@ struct Encipherment
 };
 Encipherment encipherNote(const std::string &noteText, const std::string &dayKey,
                           UserPrompt &prompt);
+
+// The secret under which notes of this profile are stored now, obtained as a
+// save obtains it (the password asked for and checked when it must be), with
+// the entries of section Main to write alongside: a kept password leaving the
+// profile, new key parameters and their check value for the first sealed note.
+struct StoringSecret
+{
+    std::optional<NoteSecret> secret;
+    bool isOlderForm = false;
+    SaveCause cause = SaveCause::Stored;
+    std::vector<IniChange> alongside;
+};
+StoringSecret storingSecret(UserPrompt &prompt);
 
 } // namespace tamcal
