@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +184,28 @@ std::optional<std::string> readRegularFile(const std::string &path, std::size_t 
         return std::nullopt;
     }
     return bytes;
+}
+
+// Calls `visit` with each name in the folder and the status of the entry itself
+// (a link is not followed) until it returns false; false when the folder could
+// not be listed.
+bool visitEntries(int folder, const std::function<bool(const char *, const struct stat &)> &visit)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *entries = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return false;
+    }
+    struct stat status;
+    for (const dirent *entry = ::readdir(entries); entry; entry = ::readdir(entries)) {
+        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !visit(entry->d_name, status))
+            break;
+    }
+    ::closedir(entries);
+    return true;
 }
 
 OpenFile createNewFileAt(int folder, const std::string &name)

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,11 @@ std::optional<std::string> readRegularFile(const std::string &path, std::size_t 
 // A new file, made by this call and by no one else, that is no link: created
 // with mode 0600 in the folder open as `folder` (AT_FDCWD: the current one).
 OpenFile createNewFileAt(int folder, const std::string &name);
+
+// Calls `visit` with each name in the folder and the status of the entry itself
+// (a link is not followed) until it returns false; false when the folder could
+// not be listed.
+bool visitEntries(int folder, const std::function<bool(const char *, const struct stat &)> &visit);
 
 // Whether two statuses are of the same file, whatever paths led to them.
 bool isSameFile(const struct stat &a, const struct stat &b);

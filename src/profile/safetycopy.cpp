@@ -11,9 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -32,6 +30,12 @@ std::string isoDate(std::chrono::year_month_day date)
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
+}
+
+// The profile's folder with its "/", or empty for the current folder.
+std::string profileFolderOf(const std::string &profile)
+{
+    return profile.substr(0, profile.rfind('/') + 1);
 }
 
 // A profile's file name split before its extension (from the last dot on, none
@@ -143,28 +147,6 @@ std::optional<SafetyCopyFailure> copyProfile(const std::string &profile, int fol
     return failure(folderPath + "/" + target, error);
 }
 
-// Calls `visit` with each name in the folder and the status of the entry itself
-// (a link is not followed) until it returns false; false when the folder could
-// not be listed.
-bool visitEntries(int folder, const std::function<bool(const char *, const struct stat &)> &visit)
-{
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *entries = listing < 0 ? nullptr : ::fdopendir(listing);
-    if (!entries) {
-        if (listing >= 0)
-            ::close(listing);
-        return false;
-    }
-    struct stat status;
-    for (const dirent *entry = ::readdir(entries); entry; entry = ::readdir(entries)) {
-        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !visit(entry->d_name, status))
-            break;
-    }
-    ::closedir(entries);
-    return true;
-}
-
 // The names of the profile's dated copies that are regular files, newest first:
 // the dates in the names sort as the days do.
 std::optional<std::vector<std::string>> datedCopies(int folder, const NameParts &parts)
@@ -228,9 +210,7 @@ bool isSafetyCopyCountValid(const std::string &profile)
 
 std::string safetyCopyFolder(const std::string &profile)
 {
-    const std::size_t slash = profile.rfind('/');
-    return (slash == std::string::npos ? std::string() : profile.substr(0, slash + 1)) +
-           kFolderName;
+    return profileFolderOf(profile) + kFolderName;
 }
 
 std::string safetyCopyName(const std::string &profile, std::chrono::year_month_day day)
@@ -255,6 +235,59 @@ std::optional<SafetyCopyFailure> keepSafetyCopy(const std::string &profile,
     if (auto failed = copyProfile(profile, folder.descriptor(), folderPath, target))
         return failed;
     return removeOldCopies(folder.descriptor(), folderPath, nameParts(profile), keep);
+}
+
+namespace {
+
+// A name in the copies folder that is free: the file's own, or with "-2", "-3"
+// and on before its extension.
+std::string freeName(const std::string &name, int attempt)
+{
+    if (attempt == 1)
+        return name;
+    const NameParts parts = nameParts(name);
+    return parts.stem + "-" + std::to_string(attempt) + parts.extension;
+}
+
+// Moves the entry without ever replacing one at the target: where the file
+// system cannot rename so, a hard link and the removal of the old name do it.
+int moveWithoutReplacing(int fromFolder, const std::string &from, int toFolder,
+                         const std::string &to)
+{
+    if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) != 0)
+        return errno;
+    return ::unlinkat(fromFolder, from.c_str(), 0) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+std::variant<std::string, SafetyCopyFailure> moveIntoCopiesFolder(const std::string &profile,
+                                                                  const std::string &fileName)
+{
+    const std::string folderPath = safetyCopyFolder(profile);
+    const std::string profileFolder = profileFolderOf(profile);
+    const OpenFile from(::open(profileFolder.empty() ? "." : profileFolder.c_str(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!from.isOpen())
+        return failure(profileFolder, errno);
+    if (!isRegularFileAt(from.descriptor(), fileName))
+        return failure(profileFolder + fileName, kNotARegularFile);
+    const OpenFile folder = openCopiesFolder(folderPath);
+    if (!folder.isOpen())
+        return failure(folderPath, folder.error());
+    for (int attempt = 1;; ++attempt) {
+        const std::string target = freeName(fileName, attempt);
+        const int error =
+            moveWithoutReplacing(from.descriptor(), fileName, folder.descriptor(), target);
+        if (error == 0)
+            return folderPath + "/" + target;
+        if (error != EEXIST)
+            return failure(profileFolder + fileName, error);
+    }
 }
 
 bool isSafetyCopy(const std::string &profile, const struct stat &file)

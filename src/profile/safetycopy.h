@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 
 struct stat;
 
@@ -43,6 +44,13 @@ std::string safetyCopyName(const std::string &profile, std::chrono::year_month_d
 // nothing in it is followed, and only regular files of the copies' names go.
 std::optional<SafetyCopyFailure> keepSafetyCopy(const std::string &profile,
                                                 std::chrono::year_month_day today, int keep);
+
+// Moves a file of the profile's folder, named by its name alone, into the
+// copies folder under its own name, or with "-2", "-3" and on before its
+// extension when a file there has that name: nothing there is ever replaced.
+// Only a regular file is moved. The path it has now, or why it was not moved.
+std::variant<std::string, SafetyCopyFailure> moveIntoCopiesFolder(const std::string &profile,
+                                                                  const std::string &fileName);
 
 // Whether the file is one in the profile's copies folder.
 bool isSafetyCopy(const std::string &profile, const struct stat &file);

@@ -1,0 +1,85 @@
+#include "notes/copymerge.h"
+
+#include "profile/conflictcopies.h"
+#include "profile/profiletext.h"
+#include "profile/safefile.h"
+#include "profile/settings.h"
+
+#include <sys/stat.h>
+
+namespace tamcal {
+
+namespace {
+
+bool isTheProfile(const std::string &path)
+{
+    struct stat file, profile;
+    return ::stat(path.c_str(), &file) == 0 && ::stat(AppSettings.IniPath.c_str(), &profile) == 0 &&
+           isSameFile(file, profile);
+}
+
+CopyMerge mergeCopy(const std::string &name, UserPrompt &prompt, const MergeChooser &choose)
+{
+    CopyMerge merge{name, 0, false, {}, std::string()};
+    const std::string path =
+        AppSettings.IniPath.substr(0, AppSettings.IniPath.rfind('/') + 1) + name;
+    const auto other = readOtherDiary(path, merge.readError);
+    if (!other)
+        return merge;
+    MergePlan plan = planMerge(*other, prompt);
+    if (!plan.differing.empty() && choose && !choose(plan)) {
+        merge.isPutOff = true;
+        return merge;
+    }
+    merge.outcome = applyMerge(plan, prompt);
+    if (merge.outcome.saved)
+        merge.movedTo = moveIntoCopiesFolder(AppSettings.IniPath, name);
+    return merge;
+}
+
+} // namespace
+
+std::optional<OtherDiary> readOtherDiary(const std::string &path, int &error)
+{
+    if (isTheProfile(path)) {
+        error = kIsTheProfile;
+        return std::nullopt;
+    }
+    auto bytes = readRegularFile(path, kOtherDiaryLimit, error);
+    if (!bytes)
+        return std::nullopt;
+    return otherDiaryOf(ProfileText(std::move(*bytes)), originOf(path));
+}
+
+std::string originOf(const std::string &path)
+{
+    return "from " + path.substr(path.rfind('/') + 1);
+}
+
+std::vector<CopyMerge> mergeConflictCopies(UserPrompt &prompt, const MergeChooser &choose)
+{
+    std::vector<CopyMerge> merges;
+    if (UnreadableProfileError)
+        return merges;
+    for (const std::string &name : conflictCopyNames(AppSettings.IniPath))
+        merges.push_back(mergeCopy(name, prompt, choose));
+    return merges;
+}
+
+std::string copyMergeSummary(const CopyMerge &merge)
+{
+    if (merge.readError)
+        return "The copy " + merge.name + " could not be read: " + fileErrorText(merge.readError) +
+               ".";
+    if (merge.isPutOff)
+        return "The copy " + merge.name + " was left as it is, to be merged another time.";
+    std::string text = mergeSummary(merge.outcome, "from " + merge.name);
+    if (const auto *path = std::get_if<std::string>(&merge.movedTo); path && !path->empty())
+        text += " The copy now lies in " + *path + ".";
+    else if (const auto *failure = std::get_if<SafetyCopyFailure>(&merge.movedTo))
+        text += " The copy stays where it is, as it could not be moved: " + failure->file + ": " +
+                failure->reason + ".";
+    return text;
+}
+
+} // namespace tamcal

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "notes/diarymerge.h"
+#include "profile/safetycopy.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tamcal {
+
+class UserPrompt;
+
+// The largest file taken as another copy of the diary: many times a diary kept
+// for a lifetime, and little enough to read at once.
+inline constexpr std::size_t kOtherDiaryLimit = std::size_t{64} << 20;
+
+// Another copy of the diary from its file, a profile or a safety copy: a
+// regular file of at most kOtherDiaryLimit bytes, never the profile itself.
+// Nothing when it cannot be read; `error` then tells why.
+std::optional<OtherDiary> readOtherDiary(const std::string &path, int &error);
+
+// "from <the file's name>", as the line between two texts of a day says it.
+std::string originOf(const std::string &path);
+
+// Lets the person choose for the differing days of a plan; false leaves the
+// copy as it is, merged another time.
+using MergeChooser = std::function<bool(MergePlan &plan)>;
+
+// One conflict copy merged into the profile, and where the copy went.
+struct CopyMerge
+{
+    std::string name; // the copy's file name in the profile's folder
+    int readError = 0;
+    bool isPutOff = false; // the person left it for later
+    MergeOutcome outcome;
+    std::variant<std::string, SafetyCopyFailure> movedTo; // its path in the copies folder
+};
+
+// Merges every conflict copy beside the profile, one after another; each copy
+// whose days the profile took is moved into the copies folder, never deleted.
+std::vector<CopyMerge> mergeConflictCopies(UserPrompt &prompt, const MergeChooser &choose = {});
+
+// What became of one copy, in words for the person.
+std::string copyMergeSummary(const CopyMerge &merge);
+
+} // namespace tamcal
