@@ -36,9 +36,18 @@ struct ExportRequest
     std::string out;
 };
 
-// Both load the settings of the profile (as the calendar window does when it
-// starts) and never write them back. They return an exit status.
+// Another diary's days merged into the profile, from `file`.
+struct ImportRequest
+{
+    std::string file;
+};
+
+// Each loads the settings of the profile (as the calendar window does when it
+// starts) and never writes them back. Each returns an exit status.
 int RunReport(const ReportRequest &request, CommandLinePrompt &prompt);
 int RunExport(const ExportRequest &request, CommandLinePrompt &prompt);
+// Merges day by day as the profile's conflict copies are merged; a conflict
+// copy of the profile is then moved into its copies folder.
+int RunImport(const ImportRequest &request, CommandLinePrompt &prompt);
 
 } // namespace tamcal

@@ -27,8 +27,9 @@ const char *const kDescription =
     "\n"
     "Dates are month/day/year: 7/4/2004 or 07/04/2004.\n"
     "Exit status: 0 done, 1 a file could not be written, 2 bad input (an unknown\n"
-    "or repeated option, a date, a profile or password file that can't be read, an\n"
-    "output that is the diary's own file, a range too long for a report).\n"
+    "or repeated option, a date, a profile, password or import file that can't be\n"
+    "read, an output that is the diary's own file, a range too long for a report,\n"
+    "an import refused as a whole).\n"
     "Nothing is ever asked in a window here: where the program would ask, it\n"
     "answers Cancel (or Abort, or No) and says so on standard error.";
 
@@ -42,6 +43,9 @@ const std::vector<OptionDefinition> kOptions = {
     {"from", 0, "D", "Export notes from this day on."},
     {"to", 0, "D", "Export notes up to this day."},
     {"format", 0, "text|json", "Export as text (a diary to read) or json."},
+    {"import", 0, "FILE",
+     "Merge the days of FILE into the diary, both texts kept where a day differs: another "
+     "profile or safety copy, a jrnl JSON export, or TamCal's own text or JSON export."},
     {"out", 0, "FILE",
      "Write to FILE (report: TamCalendar.htm beside the profile; export: standard output)."},
     {"password-file", 0, "FILE", "The password of protected notes is the first line of FILE."},
@@ -65,6 +69,7 @@ private:
     void checkBelongs(const char *option, bool isActionGiven, const char *action) const;
     ReportRequest reportRequest() const;
     ExportRequest exportRequest() const;
+    int actionCount() const;
     std::optional<std::string> passwordFileLine() const;
     void useProfile() const;
     bool isSet(const char *option) const { return m_arguments.isSet(option); }
@@ -87,7 +92,7 @@ std::optional<int> Options::run()
     }
     checkCombination();
     useProfile();
-    if (!isSet("report") && !isSet("export"))
+    if (actionCount() == 0)
         return std::nullopt;
     return runAction();
 }
@@ -97,21 +102,28 @@ int Options::runAction() const
     CommandLinePrompt prompt(passwordFileLine());
     if (isSet("report"))
         return RunReport(reportRequest(), prompt);
+    if (isSet("import"))
+        return RunImport({value("import")}, prompt);
     return RunExport(exportRequest(), prompt);
+}
+
+int Options::actionCount() const
+{
+    return int(isSet("report")) + int(isSet("export")) + int(isSet("import"));
 }
 
 void Options::checkCombination() const
 {
     const bool isReport = isSet("report");
     const bool isExport = isSet("export");
-    if (isReport && isExport)
-        throw BadInput{"--report and --export can't be given together."};
+    if (actionCount() > 1)
+        throw BadInput{"Only one of --report, --export and --import can be given."};
     for (const char *option : {"no-scripts", "size"})
         checkBelongs(option, isReport, "--report");
     for (const char *option : {"from", "to", "format"})
         checkBelongs(option, isExport, "--export");
-    for (const char *option : {"out", "password-file"})
-        checkBelongs(option, isReport || isExport, "--report or --export");
+    checkBelongs("out", isReport || isExport, "--report or --export");
+    checkBelongs("password-file", actionCount() > 0, "--report, --export or --import");
     const std::vector<std::string> &positional = m_arguments.positional();
     if (isReport && positional.size() != 2)
         throw BadInput{"--report needs two dates, BEGIN and END."};

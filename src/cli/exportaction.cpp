@@ -1,6 +1,7 @@
 #include "cli/actions.h"
 
 #include "cli/cliprompt.h"
+#include "cli/importformats.h"
 #include "cli/output.h"
 #include "dates/datetext.h"
 #include "forms/windows1252.h"
@@ -56,22 +57,22 @@ QByteArray asText(const std::vector<ExportedNote> &notes)
     QString text;
     for (const ExportedNote &note : notes) {
         text += QString::fromStdString(displayDateText(note.day)) + "\n";
-        text += note.isReadable
-                    ? fromWindows1252(note.text).replace("\r\n", "\n")
-                    : QString("(protected by a password that was not given or does not fit)");
+        text += note.isReadable ? fromWindows1252(note.text).replace("\r\n", "\n")
+                                : QString(kUnopenedExportText);
         text += "\n\n";
     }
     return text.toUtf8();
 }
 
-// What other programs read: the note's text exactly, line ends included.
+// What other programs read: the note's text exactly, its lines ending in "\n"
+// as JSON readers expect.
 QByteArray asJson(const std::vector<ExportedNote> &notes)
 {
     QJsonArray days;
     for (const ExportedNote &note : notes) {
         QJsonObject entry{{"date", isoDate(note.day)}};
         if (note.isReadable)
-            entry.insert("text", fromWindows1252(note.text));
+            entry.insert("text", fromWindows1252(note.text).replace("\r\n", "\n"));
         else
             entry.insert("unreadable", true);
         days.append(entry);

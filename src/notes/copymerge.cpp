@@ -18,6 +18,11 @@ bool isTheProfile(const std::string &path)
            isSameFile(file, profile);
 }
 
+std::string besideProfile(const std::string &name)
+{
+    return AppSettings.IniPath.substr(0, AppSettings.IniPath.rfind('/') + 1) + name;
+}
+
 CopyMerge mergeCopy(const std::string &name, UserPrompt &prompt, const MergeChooser &choose)
 {
     CopyMerge merge{name, 0, false, {}, std::string()};
@@ -39,16 +44,29 @@ CopyMerge mergeCopy(const std::string &name, UserPrompt &prompt, const MergeChoo
 
 } // namespace
 
-std::optional<OtherDiary> readOtherDiary(const std::string &path, int &error)
+std::optional<std::string> readOtherFile(const std::string &path, int &error)
 {
     if (isTheProfile(path)) {
         error = kIsTheProfile;
         return std::nullopt;
     }
-    auto bytes = readRegularFile(path, kOtherDiaryLimit, error);
+    return readRegularFile(path, kOtherDiaryLimit, error);
+}
+
+std::optional<OtherDiary> readOtherDiary(const std::string &path, int &error)
+{
+    auto bytes = readOtherFile(path, error);
     if (!bytes)
         return std::nullopt;
     return otherDiaryOf(ProfileText(std::move(*bytes)), originOf(path));
+}
+
+bool isConflictCopy(const std::string &path)
+{
+    const std::string name = path.substr(path.rfind('/') + 1);
+    struct stat file, copy;
+    return isConflictCopyName(name, AppSettings.IniPath) && ::lstat(path.c_str(), &file) == 0 &&
+           ::lstat(besideProfile(name).c_str(), &copy) == 0 && isSameFile(file, copy);
 }
 
 std::string originOf(const std::string &path)

@@ -18,10 +18,17 @@ class UserPrompt;
 // for a lifetime, and little enough to read at once.
 inline constexpr std::size_t kOtherDiaryLimit = std::size_t{64} << 20;
 
-// Another copy of the diary from its file, a profile or a safety copy: a
-// regular file of at most kOtherDiaryLimit bytes, never the profile itself.
-// Nothing when it cannot be read; `error` then tells why.
+// The bytes of a file to merge from: a regular file of at most
+// kOtherDiaryLimit bytes, never the profile itself. Nothing when it cannot be
+// read; `error` then tells why.
+std::optional<std::string> readOtherFile(const std::string &path, int &error);
+
+// Another copy of the diary from its file, a profile or a safety copy, read as
+// readOtherFile reads it.
 std::optional<OtherDiary> readOtherDiary(const std::string &path, int &error);
+
+// Whether the file is one of the profile's conflict copies in its folder.
+bool isConflictCopy(const std::string &path);
 
 // "from <the file's name>", as the line between two texts of a day says it.
 std::string originOf(const std::string &path);

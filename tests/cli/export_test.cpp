@@ -43,6 +43,13 @@ const std::map<std::string, std::string> kNotes = {
     {"07/04/2004", "x"},
 };
 
+std::string lineFeeds(std::string text)
+{
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
 TEST_F(Export, JsonRoundTripsEveryNoteOldestFirst)
 {
     for (const auto &[day, note] : kNotes)
@@ -62,9 +69,10 @@ TEST_F(Export, JsonRoundTripsEveryNoteOldestFirst)
         const QJsonObject entry = days[i].toObject();
         EXPECT_EQ(entry.value("date").toString(), iso[i]);
         EXPECT_EQ(entry.keys(), QStringList({"date", "text"}));
+        // JSON readers expect "\n" between lines, where the notes keep CR LF.
         const QString text = entry.value("text").toString();
-        EXPECT_EQ(text, fromWindows1252(ReadDayNote(order[i], prompt)));
-        EXPECT_EQ(toWindows1252(text), kNotes.at(order[i]));
+        EXPECT_EQ(text, fromWindows1252(ReadDayNote(order[i], prompt)).replace("\r\n", "\n"));
+        EXPECT_EQ(toWindows1252(text), lineFeeds(kNotes.at(order[i])));
     }
 }
 
@@ -139,7 +147,7 @@ TEST_F(Export, SealedNotesComeBackExactlyWithThePasswordFile)
     ASSERT_EQ(days.size(), qsizetype(notes.size()));
     for (const QJsonValue &entry : days) {
         const QString date = entry.toObject().value("date").toString();
-        EXPECT_EQ(toWindows1252(entry.toObject().value("text").toString()), notes[date])
+        EXPECT_EQ(toWindows1252(entry.toObject().value("text").toString()), lineFeeds(notes[date]))
             << date.toStdString();
     }
 }
