@@ -5,7 +5,6 @@
 #include "cli/output.h"
 #include "notes/copymerge.h"
 #include "notes/diarymerge.h"
-#include "profile/profiletext.h"
 #include "profile/safefile.h"
 #include "profile/settings.h"
 
@@ -22,21 +21,12 @@ int refuse(const std::string &path, const std::string &reason)
     return kExitBadInput;
 }
 
-// The days of the file as another diary, whatever form it takes; nothing when
-// the file is refused (the person has been told why).
+// The days of the file as another diary; nothing when the file is refused
+// (the person has been told why).
 std::optional<OtherDiary> diaryOfFile(const std::string &path, const std::string &bytes)
 {
-    const QByteArray data = QByteArray::fromStdString(bytes);
-    const std::optional<ImportFormat> format = importFormatOf(data);
-    if (!format) {
-        refuse(path, "it is neither a TamCal profile, nor a jrnl JSON export, nor an export of "
-                     "TamCal in text or JSON");
-        return std::nullopt;
-    }
-    if (*format == ImportFormat::Profile)
-        return otherDiaryOf(ProfileText(bytes), originOf(path));
-    const ImportedNotes imported = importedNotes(data, *format);
-    if (!imported.refusal.empty()) {
+    ImportedDiary imported = importedDiary(path, bytes);
+    if (!imported.diary) {
         refuse(path, imported.refusal);
         return std::nullopt;
     }
@@ -45,20 +35,18 @@ std::optional<OtherDiary> diaryOfFile(const std::string &path, const std::string
                      "tamcal: %zu %s of %s were exported without their text, as they were "
                      "protected; they are passed over.\n",
                      imported.passedOver, imported.passedOver == 1 ? "day" : "days", path.c_str());
-    return otherDiaryOfNotes(imported.notes, originOf(path));
+    return std::move(imported.diary);
 }
 
 // A conflict copy of the profile, once merged, goes into the copies folder.
-void putAwayConflictCopy(const std::string &path)
+void putAway(const std::string &path)
 {
-    if (!isConflictCopy(path))
+    const std::optional<CopyMove> moved = putAwayConflictCopy(path);
+    if (!moved)
         return;
-    const auto moved = moveIntoCopiesFolder(AppSettings.IniPath, path.substr(path.rfind('/') + 1));
-    if (const auto *failure = std::get_if<SafetyCopyFailure>(&moved))
-        std::fprintf(stderr, "tamcal: the copy %s stays where it is: %s: %s.\n", path.c_str(),
-                     failure->file.c_str(), failure->reason.c_str());
-    else
-        std::printf("The copy now lies in %s.\n", std::get<std::string>(moved).c_str());
+    const std::string text = copyMoveText(*moved);
+    std::fprintf(std::holds_alternative<std::string>(*moved) ? stdout : stderr, "%s\n",
+                 text.c_str());
 }
 
 } // namespace
@@ -81,7 +69,7 @@ int RunImport(const ImportRequest &request, CommandLinePrompt &prompt)
         return outcome.saved.cause == SaveCause::Profile ? kExitNotWritten : kExitBadInput;
     }
     std::printf("%s\n", summary.c_str());
-    putAwayConflictCopy(request.file);
+    putAway(request.file);
     return kExitSucceeded;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dates/datetext.h"
 #include "forms/windows1252.h"
+#include "notes/copymerge.h"
 #include "notes/notedays.h"
 #include "profile/profiletext.h"
 
@@ -232,6 +233,28 @@ ImportedNotes importedNotes(const QByteArray &bytes, ImportFormat format)
         imported = {};
         imported.refusal = bad.reason;
     }
+    return imported;
+}
+
+ImportedDiary importedDiary(const std::string &path, const std::string &bytes)
+{
+    ImportedDiary imported;
+    const QByteArray data = QByteArray::fromStdString(bytes);
+    const std::optional<ImportFormat> format = importFormatOf(data);
+    if (!format) {
+        imported.refusal = "it is neither a TamCal profile, nor a jrnl JSON export, nor an "
+                           "export of TamCal in text or JSON";
+        return imported;
+    }
+    if (*format == ImportFormat::Profile) {
+        imported.diary = otherDiaryOf(ProfileText(bytes), originOf(path));
+        return imported;
+    }
+    const ImportedNotes notes = importedNotes(data, *format);
+    imported.refusal = notes.refusal;
+    imported.passedOver = notes.passedOver;
+    if (notes.refusal.empty())
+        imported.diary = otherDiaryOfNotes(notes.notes, originOf(path));
     return imported;
 }
 

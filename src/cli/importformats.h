@@ -38,4 +38,14 @@ struct ImportedNotes
 // entries of one day become one note, in the order of their times.
 ImportedNotes importedNotes(const QByteArray &bytes, ImportFormat format);
 
+// The days of a file to import as another diary, whatever form it takes; or
+// why nothing of it is taken. `path` names the days' origin.
+struct ImportedDiary
+{
+    std::optional<OtherDiary> diary;
+    std::size_t passedOver = 0; // days exported without their text
+    std::string refusal;        // empty when the diary was read
+};
+ImportedDiary importedDiary(const std::string &path, const std::string &bytes);
+
 } // namespace tamcal

@@ -1,6 +1,7 @@
 #include "forms/frmcalview.h"
 
 #include "dates/datetext.h"
+#include "forms/diaryimport.h"
 #include "forms/frmdayedit.h"
 #include "forms/frmfind.h"
 #include "forms/frmsettings.h"
@@ -21,6 +22,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -147,6 +150,8 @@ void frmCalView::buildMenu()
     find->setShortcut(QKeySequence::Find);
     addAction(find); // Ctrl+F works in the calendar with the menu closed
     connect(find, &QAction::triggered, this, &frmCalView::mnuCalFind_Click);
+    connect(addItem("mnuCalImport", "Import..."), &QAction::triggered, this,
+            &frmCalView::mnuCalImport_Click);
     m_menuCal->addSeparator()->setObjectName("mnuCalSep3");
     addItem("mnuCalRez3", "<rezerved>")->setVisible(false);
     connect(addItem("mnuCalCan", "Cancel"), &QAction::triggered, this,
@@ -171,6 +176,7 @@ void frmCalView::Form_Load()
         !hidden.empty())
         m_prompt->showMessage(
             {hidden, "Hidden Notes", tamcal::MsgButtons::Ok, tamcal::MsgIcon::Exclamation, 1});
+    mergeConflictCopies();
     m_mvwShow->setValue(QDate::currentDate());
     MarkVisibleMonths();
     const QDate today = QDate::currentDate();
@@ -349,6 +355,35 @@ void frmCalView::mnuCalFind_Click()
         });
     }
     m_find->startSearch();
+}
+
+void frmCalView::mergeConflictCopies()
+{
+    if (std::exchange(m_isMerging, true))
+        return;
+    if (mergeConflictCopiesShown(this, *m_prompt))
+        MarkVisibleMonths();
+    m_isMerging = false;
+}
+
+void frmCalView::mnuCalImport_Click()
+{
+    if (m_isMerging)
+        return;
+    const QString path = m_chooseImportFile
+                             ? m_chooseImportFile()
+                             : QFileDialog::getOpenFileName(this, "Import", QDir::homePath());
+    if (path.isEmpty())
+        return;
+    m_isMerging = true;
+    if (importDiaryFile(path, this, *m_prompt))
+        MarkVisibleMonths();
+    m_isMerging = false;
+}
+
+void frmCalView::setImportFileChooser(std::function<QString()> chooser)
+{
+    m_chooseImportFile = std::move(chooser);
 }
 
 void frmCalView::resizeEvent(QResizeEvent *event)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,16 @@ public:
     // loaded; the person is told why.
     QWidget *showReportWindow();
 
+    // Merges the conflict copies a sync tool left beside the profile and tells
+    // the person what came of them; at start-up, and whenever a copy appears.
+    void mergeConflictCopies();
+
+    // "Import...": the same merge from a file the person chooses.
+    void mnuCalImport_Click();
+    // How that file is chosen: a file dialog unless a test says otherwise. An
+    // empty name means none was chosen.
+    void setImportFileChooser(std::function<QString()> chooser);
+
 signals:
     // "View Selected..." was chosen: the report window opens on the selection.
     void viewSelectedRequested();
@@ -98,6 +109,8 @@ private:
     frmDayEdit *m_dayEdit = nullptr;
     frmFind *m_find = nullptr;
     QPointer<QWidget> m_view;
+    std::function<QString()> m_chooseImportFile;
+    bool m_isMerging = false; // a merge's dialogs let another start inside it
     QPixmap m_picture1;
     bool m_ynDoDailyPopup = false;
     bool m_ynMarking = false;

@@ -25,20 +25,20 @@ std::string besideProfile(const std::string &name)
 
 CopyMerge mergeCopy(const std::string &name, UserPrompt &prompt, const MergeChooser &choose)
 {
-    CopyMerge merge{name, 0, false, {}, std::string()};
+    CopyMerge merge{name, 0, false, {}, std::nullopt};
     const std::string path =
         AppSettings.IniPath.substr(0, AppSettings.IniPath.rfind('/') + 1) + name;
     const auto other = readOtherDiary(path, merge.readError);
     if (!other)
         return merge;
     MergePlan plan = planMerge(*other, prompt);
-    if (!plan.differing.empty() && choose && !choose(plan)) {
+    if (!plan.differing.empty() && choose && !choose(plan, name)) {
         merge.isPutOff = true;
         return merge;
     }
     merge.outcome = applyMerge(plan, prompt);
     if (merge.outcome.saved)
-        merge.movedTo = moveIntoCopiesFolder(AppSettings.IniPath, name);
+        merge.movedTo = putAwayConflictCopy(path);
     return merge;
 }
 
@@ -61,17 +61,28 @@ std::optional<OtherDiary> readOtherDiary(const std::string &path, int &error)
     return otherDiaryOf(ProfileText(std::move(*bytes)), originOf(path));
 }
 
-bool isConflictCopy(const std::string &path)
-{
-    const std::string name = path.substr(path.rfind('/') + 1);
-    struct stat file, copy;
-    return isConflictCopyName(name, AppSettings.IniPath) && ::lstat(path.c_str(), &file) == 0 &&
-           ::lstat(besideProfile(name).c_str(), &copy) == 0 && isSameFile(file, copy);
-}
-
 std::string originOf(const std::string &path)
 {
     return "from " + path.substr(path.rfind('/') + 1);
+}
+
+std::optional<CopyMove> putAwayConflictCopy(const std::string &path)
+{
+    const std::string name = path.substr(path.rfind('/') + 1);
+    struct stat file, copy;
+    if (!isConflictCopyName(name, AppSettings.IniPath) || ::lstat(path.c_str(), &file) != 0 ||
+        ::lstat(besideProfile(name).c_str(), &copy) != 0 || !isSameFile(file, copy))
+        return std::nullopt;
+    return moveIntoCopiesFolder(AppSettings.IniPath, name);
+}
+
+std::string copyMoveText(const CopyMove &move)
+{
+    if (const auto *path = std::get_if<std::string>(&move))
+        return "The copy now lies in " + *path + ".";
+    const auto &failure = std::get<SafetyCopyFailure>(move);
+    return "The copy stays where it is, as it could not be moved: " + failure.file + ": " +
+           failure.reason + ".";
 }
 
 std::vector<CopyMerge> mergeConflictCopies(UserPrompt &prompt, const MergeChooser &choose)
@@ -92,11 +103,8 @@ std::string copyMergeSummary(const CopyMerge &merge)
     if (merge.isPutOff)
         return "The copy " + merge.name + " was left as it is, to be merged another time.";
     std::string text = mergeSummary(merge.outcome, "from " + merge.name);
-    if (const auto *path = std::get_if<std::string>(&merge.movedTo); path && !path->empty())
-        text += " The copy now lies in " + *path + ".";
-    else if (const auto *failure = std::get_if<SafetyCopyFailure>(&merge.movedTo))
-        text += " The copy stays where it is, as it could not be moved: " + failure->file + ": " +
-                failure->reason + ".";
+    if (merge.movedTo)
+        text += " " + copyMoveText(*merge.movedTo);
     return text;
 }
 

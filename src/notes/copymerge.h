@@ -27,15 +27,23 @@ std::optional<std::string> readOtherFile(const std::string &path, int &error);
 // readOtherFile reads it.
 std::optional<OtherDiary> readOtherDiary(const std::string &path, int &error);
 
-// Whether the file is one of the profile's conflict copies in its folder.
-bool isConflictCopy(const std::string &path);
+// Where a merged conflict copy went: its path in the copies folder, or why it
+// stays where it was.
+using CopyMove = std::variant<std::string, SafetyCopyFailure>;
+
+// After a merge from `path`: a conflict copy of the profile in its folder goes
+// into the copies folder; any other file stays (nothing).
+std::optional<CopyMove> putAwayConflictCopy(const std::string &path);
+
+// Where the copy went, in a sentence for the person.
+std::string copyMoveText(const CopyMove &move);
 
 // "from <the file's name>", as the line between two texts of a day says it.
 std::string originOf(const std::string &path);
 
-// Lets the person choose for the differing days of a plan; false leaves the
-// copy as it is, merged another time.
-using MergeChooser = std::function<bool(MergePlan &plan)>;
+// Lets the person choose for the differing days of a plan from the copy of
+// that file name; false leaves the copy as it is, merged another time.
+using MergeChooser = std::function<bool(MergePlan &plan, const std::string &copyName)>;
 
 // One conflict copy merged into the profile, and where the copy went.
 struct CopyMerge
@@ -44,7 +52,7 @@ struct CopyMerge
     int readError = 0;
     bool isPutOff = false; // the person left it for later
     MergeOutcome outcome;
-    std::variant<std::string, SafetyCopyFailure> movedTo; // its path in the copies folder
+    std::optional<CopyMove> movedTo; // once the profile took its days
 };
 
 // Merges every conflict copy beside the profile, one after another; each copy

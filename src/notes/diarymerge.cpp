@@ -57,6 +57,8 @@ public:
                 compareDay(known->first, known->second, mine->second, value);
         }
         std::sort(m_plan.notOpened.begin(), m_plan.notOpened.end());
+        std::sort(m_plan.differing.begin(), m_plan.differing.end(),
+                  [](const DifferingDay &a, const DifferingDay &b) { return a.day < b.day; });
         return std::move(m_plan);
     }
 

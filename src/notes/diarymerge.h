@@ -53,8 +53,8 @@ struct MergePlan
     std::string origin;
     std::vector<IniChange> storedAsIs; // added days already in the profile's form
     std::vector<std::pair<std::string, std::string>> toStore; // added days: key, text to store
-    std::vector<DifferingDay> differing;
-    std::vector<std::chrono::year_month_day> notOpened; // kept as they are on both sides
+    std::vector<DifferingDay> differing;                      // oldest first
+    std::vector<std::chrono::year_month_day> notOpened;       // kept as they are on both sides
 
     std::size_t added() const { return storedAsIs.size() + toStore.size(); }
     bool changesNothing() const { return added() == 0 && differing.empty(); }

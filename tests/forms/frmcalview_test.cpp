@@ -292,7 +292,7 @@ TEST_F(CalendarWindow, RightClickOpensTheMenuAndLeftClickDoesNot)
             shown << (item->isSeparator() ? "-" : item->text());
     }
     EXPECT_EQ(shown, QStringList({"Edit...", "-", "View Selected...", "-", "Refresh", "Settings...",
-                                  "Find...", "-", "Cancel"}));
+                                  "Find...", "Import...", "-", "Cancel"}));
     EXPECT_EQ(calendar->findChild<QAction *>("mnuCalRez3")->text(), "<rezerved>");
     menu->close();
 }

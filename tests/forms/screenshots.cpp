@@ -7,6 +7,7 @@
 #include "forms/frmcalview.h"
 #include "forms/frmdayedit.h"
 #include "forms/frmfind.h"
+#include "forms/frmmerge.h"
 #include "forms/frmpassword.h"
 #include "forms/frmsettings.h"
 #include "forms/qtdates.h"
@@ -277,6 +278,26 @@ void shootPasswordAgainAndNotSaved()
     prompt.showMessage(message);
 }
 
+// The days written on two computers, each with both texts side by side.
+void shootMerge()
+{
+    tamcal::MergePlan plan;
+    plan.differing = {{{std::chrono::year(2026), std::chrono::March, std::chrono::day(14)},
+                       "03142026T",
+                       "Walked to the lake.\r\nCold, bright.",
+                       "Walked to the lake with Ann.\r\nCold.",
+                       tamcal::DayChoice::KeepBoth},
+                      {{std::chrono::year(2026), std::chrono::March, std::chrono::day(15)},
+                       "03152026T",
+                       "Letters.",
+                       "Wrote letters, read.",
+                       tamcal::DayChoice::KeepOther}};
+    frmMerge dialog(plan, "tamcal.sync-conflict-20260315-201500-ABCDEFG.ini", nullptr);
+    dialog.show();
+    waitUntilShown(dialog);
+    shoot("merge.png", dialog);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -306,6 +327,7 @@ int main(int argc, char *argv[])
                     QDir(pictured.path()).filePath("Background.jpg"));
     shootCalendarAndEditor(pictured.path());
     shootSettings(pictured.path());
+    shootMerge();
 
     QTemporaryDir searched;
     shootFindWindow(searched.path());

@@ -97,7 +97,8 @@ TEST_F(ConflictCopies, AFileInBackupsOfTheSameNameIsNeverReplaced)
     writeCopy();
     const std::vector<CopyMerge> merges = mergeConflictCopies(m_prompt);
     ASSERT_EQ(merges.size(), 1u);
-    EXPECT_EQ(std::get<std::string>(merges[0].movedTo),
+    ASSERT_TRUE(merges[0].movedTo);
+    EXPECT_EQ(std::get<std::string>(*merges[0].movedTo),
               m_folder.file("backups/tamcal.sync-conflict-20260314-101500-ABCDEFG-2.ini"));
     EXPECT_EQ(readBytes(m_folder.file(std::string("backups/") + kCopy)), "older");
 }
@@ -124,7 +125,8 @@ TEST_F(ConflictCopies, ACopiesFolderThatIsALinkTakesNothing)
     const std::vector<CopyMerge> merges = mergeConflictCopies(m_prompt);
     ASSERT_EQ(merges.size(), 1u);
     EXPECT_TRUE(merges[0].outcome.saved);
-    EXPECT_TRUE(std::holds_alternative<SafetyCopyFailure>(merges[0].movedTo));
+    ASSERT_TRUE(merges[0].movedTo);
+    EXPECT_TRUE(std::holds_alternative<SafetyCopyFailure>(*merges[0].movedTo));
     EXPECT_TRUE(exists(copyPath()));
     EXPECT_TRUE(std::filesystem::is_empty(m_folder.file("elsewhere")));
     EXPECT_NE(copyMergeSummary(merges[0]).find("The copy stays where it is"), std::string::npos);
@@ -135,7 +137,7 @@ TEST_F(ConflictCopies, ThePersonMayLeaveACopyForLater)
     writeCopy();
     const std::string before = readBytes(AppSettings.IniPath);
     const std::vector<CopyMerge> merges =
-        mergeConflictCopies(m_prompt, [](MergePlan &) { return false; });
+        mergeConflictCopies(m_prompt, [](MergePlan &, const std::string &) { return false; });
     ASSERT_EQ(merges.size(), 1u);
     EXPECT_TRUE(merges[0].isPutOff);
     EXPECT_EQ(readBytes(AppSettings.IniPath), before);
