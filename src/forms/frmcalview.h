@@ -11,6 +11,7 @@
 #include <string>
 
 class MonthView;
+class ProfileWatcher;
 class QMenu;
 class QPushButton;
 class frmDayEdit;
@@ -60,6 +61,9 @@ public:
     // loaded; the person is told why.
     QWidget *showReportWindow();
 
+    // Watches the profile from the end of Form_Load on; null before.
+    ProfileWatcher *profileWatcher() const;
+
 signals:
     // "View Selected..." was chosen: the report window opens on the selection.
     void viewSelectedRequested();
@@ -88,6 +92,8 @@ private:
     void mvwShow_shownMonthsChanged();
     void markSavedDay(const QDate &day);
     void mnuCalFind_Click();
+    void watchProfile();
+    void showChangesMadeElsewhere();
 
     std::string m_executablePath;
     std::unique_ptr<tamcal::UserPrompt> m_ownPrompt;
@@ -98,6 +104,7 @@ private:
     frmDayEdit *m_dayEdit = nullptr;
     frmFind *m_find = nullptr;
     QPointer<QWidget> m_view;
+    ProfileWatcher *m_profileWatcher = nullptr;
     QPixmap m_picture1;
     bool m_ynDoDailyPopup = false;
     bool m_ynMarking = false;

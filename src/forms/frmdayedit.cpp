@@ -1,10 +1,12 @@
 #include "forms/frmdayedit.h"
 
 #include "forms/placement.h"
+#include "forms/profilegone.h"
 #include "forms/qtdates.h"
 #include "forms/twips.h"
 #include "forms/windows1252.h"
 #include "notes/daynotes.h"
+#include "notes/keepboth.h"
 #include "profile/settings.h"
 #include "profile/userprompt.h"
 #include "widgets/monthview.h"
@@ -89,6 +91,23 @@ std::optional<tamcal::Message> notSavedMessage(const QString &editDay,
     message.text = text;
     message.title = "Not Saved!";
     message.icon = tamcal::MsgIcon::Exclamation;
+    return message;
+}
+
+// Where the other text of a note that keeps both came from.
+constexpr const char *kOtherOrigin = "changed on another computer";
+
+tamcal::Message changedElsewhereQuestion(const QString &editDay)
+{
+    tamcal::Message message;
+    message.text = "Day " + editDay.toStdString() +
+                   " was changed on another computer since it was opened here.\r\n\r\n"
+                   "Keep both texts (yours first, then the other), keep yours, or keep the "
+                   "other?";
+    message.title = "Day Changed Elsewhere";
+    message.buttons = tamcal::MsgButtons::YesNoCancel;
+    message.icon = tamcal::MsgIcon::Exclamation;
+    message.captions = {"Keep &Both", "Keep &Mine", "Keep the &Other"};
     return message;
 }
 
@@ -233,12 +252,32 @@ void frmDayEdit::setEditDay(const QString &vNewValue)
     if (!day.isValid())
         return;
     m_editDay = QString::fromStdString(tamcal::displayDateOf(day));
-    const std::string note = tamcal::ReadDayNote(m_editDay.toStdString(), prompt());
-    m_txtDayEdit->setPlainText(tamcal::screenTextOf(note));
-    SetLocked(note == tamcal::kUnreadableNote);
+    loadDay();
     show();
     raise();
     activateWindow();
+    setDirty(false);
+}
+
+void frmDayEdit::loadDay()
+{
+    m_storedValue = tamcal::StoredDayValue(m_editDay.toStdString());
+    showNote(tamcal::ReadDayNote(m_editDay.toStdString(), prompt()));
+}
+
+// Shows the note as the day holds it; the caller settles Dirty.
+void frmDayEdit::showNote(const std::string &note)
+{
+    m_loadedNote = note;
+    m_txtDayEdit->setPlainText(tamcal::screenTextOf(note));
+    SetLocked(note == tamcal::kUnreadableNote);
+}
+
+void frmDayEdit::dayMayHaveChanged()
+{
+    if (!isVisible() || m_dirty || tamcal::StoredDayValue(m_editDay.toStdString()) == m_storedValue)
+        return;
+    loadDay();
     setDirty(false);
 }
 
@@ -297,14 +336,66 @@ bool frmDayEdit::storeNote()
         m_txtDayEdit->setTextCursor(cursor);
         return false;
     }
-    const tamcal::SaveResult saved =
-        tamcal::WriteDayNote(m_editDay.toStdString(), tamcal::noteTextOf(text), prompt());
+    const std::optional<std::string> note = noteToStore(tamcal::noteTextOf(text));
+    if (note && !writeNote(*note))
+        return false;
+    emit daySaved(tamcal::dateOfText(m_editDay.toStdString()));
+    return true;
+}
+
+// What to store for the box's text `mine`: itself, unless the day was changed
+// elsewhere since the editor showed it; then what the person chooses, never the
+// other text overwritten unasked. Nothing when the other text stays as it is,
+// which the box then shows.
+std::optional<std::string> frmDayEdit::noteToStore(const std::string &mine)
+{
+    const std::string day = m_editDay.toStdString();
+    const std::string storedValue = tamcal::StoredDayValue(day);
+    if (storedValue == m_storedValue)
+        return mine;
+    const std::string other = tamcal::ReadDayNote(day, prompt());
+    // Stored anew in another form, or changed to the very same text.
+    if (other == m_loadedNote || other == mine)
+        return mine;
+    const auto keepOther = [&] {
+        m_storedValue = storedValue;
+        showNote(other);
+        return std::nullopt;
+    };
+    if (mine == m_loadedNote)
+        return keepOther();
+    switch (prompt().showMessage(changedElsewhereQuestion(m_editDay))) {
+    case tamcal::MsgAnswer::Yes: {
+        const std::string both = tamcal::keepBothTexts(mine, other, kOtherOrigin);
+        m_txtDayEdit->setPlainText(tamcal::screenTextOf(both));
+        return both;
+    }
+    case tamcal::MsgAnswer::No:
+        return mine;
+    default:
+        return keepOther();
+    }
+}
+
+// Stores the note under the edited day. A profile that has gone is written back
+// first when the person wants it; otherwise, or when the write fails, the note
+// stays in the box unsaved.
+bool frmDayEdit::writeNote(const std::string &note)
+{
+    const std::string day = m_editDay.toStdString();
+    tamcal::SaveResult saved = tamcal::WriteDayNote(day, note, prompt());
+    if (isProfileGone(saved.failure)) {
+        if (!offerProfileWriteBack(prompt()))
+            return false;
+        saved = tamcal::WriteDayNote(day, note, prompt());
+    }
     if (!saved) {
         if (const auto message = notSavedMessage(m_editDay, saved))
             prompt().showMessage(*message);
         return false;
     }
-    emit daySaved(tamcal::dateOfText(m_editDay.toStdString()));
+    m_storedValue = tamcal::StoredDayValue(day);
+    m_loadedNote = note;
     return true;
 }
 
