@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using tamcal::Message;
@@ -89,6 +91,45 @@ TEST(QtPrompt, ShowsTheMessageExactlyAndReturnsTheAnswer)
             box->button(c.clicked)->click();
         });
         EXPECT_EQ(prompt.showMessage(c.message), c.answer);
+    }
+}
+
+// Renamed buttons answer as the buttons they stand for; Escape takes the
+// default, never the renamed Cancel, whose meaning is now another.
+TEST(QtPrompt, RenamedButtonsKeepTheirAnswersAndEscapeTakesTheDefault)
+{
+    const Message question{"Day 03/14/2004 was changed elsewhere.",
+                           "Day Changed Elsewhere",
+                           MsgButtons::YesNoCancel,
+                           MsgIcon::Exclamation,
+                           1,
+                           {"Keep &Both", "Keep &Mine", "Keep the &Other"}};
+    const struct
+    {
+        const char *name;
+        std::function<void(QMessageBox &)> press;
+        MsgAnswer answer;
+    } cases[] = {
+        {"Keep Mine", [](QMessageBox &box) { box.button(QMessageBox::No)->click(); },
+         MsgAnswer::No},
+        {"Keep the Other", [](QMessageBox &box) { box.button(QMessageBox::Cancel)->click(); },
+         MsgAnswer::Cancel},
+        {"Escape", [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); }, MsgAnswer::Yes},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        QtPrompt prompt(&owner);
+        whenModal([&c](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->button(QMessageBox::Yes)->text(), "Keep &Both");
+            EXPECT_EQ(box->button(QMessageBox::No)->text(), "Keep &Mine");
+            EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), "Keep the &Other");
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+            c.press(*box);
+        });
+        EXPECT_EQ(prompt.showMessage(question), c.answer);
     }
 }
 
