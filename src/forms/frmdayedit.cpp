@@ -12,6 +12,7 @@
 #include "widgets/monthview.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -351,7 +352,9 @@ std::optional<std::string> frmDayEdit::noteToStore(const std::string &mine)
 {
     const std::string day = m_editDay.toStdString();
     const std::string storedValue = tamcal::StoredDayValue(day);
-    if (storedValue == m_storedValue)
+    // A profile that has gone holds no day at all: the write tells of it.
+    if (storedValue == m_storedValue ||
+        !QFile::exists(QString::fromStdString(tamcal::AppSettings.IniPath)))
         return mine;
     const std::string other = tamcal::ReadDayNote(day, prompt());
     // Stored anew in another form, or changed to the very same text.

@@ -78,8 +78,11 @@ MsgAnswer QtPrompt::showMessage(const tamcal::Message &message)
     const auto buttons = buttonsOf(message.buttons);
     for (std::size_t b = 0; b < buttons.size(); ++b) {
         QPushButton *added = box.addButton(buttons[b].first);
-        if (b < message.captions.size())
+        // A renamed button does what its caption says, not what the standard icon shows.
+        if (b < message.captions.size()) {
             added->setText(tamcal::fromWindows1252(message.captions[b]));
+            added->setIcon(QIcon());
+        }
     }
     const auto defaultIndex = static_cast<std::size_t>(message.defaultButton - 1);
     if (defaultIndex < buttons.size())

@@ -207,18 +207,35 @@ TEST_F(ChangedElsewhere, ADirtyEditorAsksAtSaveWhichTextToKeep)
 // work: the note is saved only into the whole diary, written back on request.
 TEST_F(ChangedElsewhere, AGoneProfileIsWrittenBackOrNothingIsSaved)
 {
-    const QDate day = dayOfThisMonth(12);
-    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
-        SCOPED_TRACE(answer == MsgAnswer::Yes ? "write it back" : "save nothing");
+    const std::string main = "[Main]\r\nUsePass=False\r\nDoPopup=False\r\n[Days]\r\n";
+    const QDate empty = dayOfThisMonth(12);
+    const QDate noted = dayOfThisMonth(10);
+    const struct
+    {
+        const char *name;
+        QDate day;
+        MsgAnswer answer;
+        std::string written; // empty: no profile
+    } cases[] = {
+        {"a day without a note, written back", empty, MsgAnswer::Yes,
+         diary() + noteLine(empty, "new")},
+        {"a day without a note, nothing saved", empty, MsgAnswer::No, ""},
+        {"a day with a note, written back", noted, MsgAnswer::Yes,
+         main + noteLine(noted, "oldernew")},
+        {"a day with a note, nothing saved", noted, MsgAnswer::No, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         prompt = {};
         writeProfile(diary());
         start();
-        frmDayEdit &editor = openEditor(day);
+        frmDayEdit &editor = openEditor(c.day);
+        const QString typed = box()->toPlainText() + "new";
         typeAtEnd("new");
         ASSERT_TRUE(QFile::rename(profilePath(), folder.filePath("moved.ini")));
-        prompt.answers = {answer};
+        prompt.answers = {c.answer};
         save();
-        ASSERT_FALSE(prompt.messages.empty());
+        ASSERT_EQ(prompt.messages.size(), 1u);
         const tamcal::Message &offer = prompt.messages[0];
         EXPECT_EQ(offer.text, "The profile " + profilePath().toStdString() +
                                   " has gone: it was moved or deleted while the program "
@@ -228,16 +245,11 @@ TEST_F(ChangedElsewhere, AGoneProfileIsWrittenBackOrNothingIsSaved)
         EXPECT_EQ(offer.buttons, tamcal::MsgButtons::YesNo);
         EXPECT_EQ(offer.defaultButton, 1);
         EXPECT_EQ(offer.captions, (std::vector<std::string>{"&Write It Back", "&Save Nothing"}));
-        EXPECT_EQ(prompt.messages.size(), 1u);
-        if (answer == MsgAnswer::Yes) {
-            EXPECT_EQ(profileText(), diary() + noteLine(day, "new"));
-            EXPECT_FALSE(editor.Dirty());
-        } else {
-            EXPECT_FALSE(QFile::exists(profilePath()));
-            EXPECT_TRUE(editor.Dirty());
-            EXPECT_EQ(box()->toPlainText(), "new");
-            editor.setDirty(false);
-        }
+        EXPECT_EQ(profileText(), c.written);
+        EXPECT_EQ(QFile::exists(profilePath()), !c.written.empty());
+        EXPECT_EQ(box()->toPlainText(), typed);
+        EXPECT_EQ(editor.Dirty(), c.written.empty());
+        editor.setDirty(false);
         calendar.reset();
         QFile::remove(profilePath());
         QFile::remove(folder.filePath("moved.ini"));
