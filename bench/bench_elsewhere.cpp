@@ -3,14 +3,11 @@
 // the time runs from the rename to that day drawn bold. Run by hand; exit status
 // 1 when the slowest change took longer than the goal.
 
-#include "tenyearprofile.h"
 #include "windowbench.h"
 
-#include "forms/frmcalview.h"
 #include "forms/qtdates.h"
 #include "notes/cipher.h"
 #include "notes/daynotes.h"
-#include "support/fakeprompt.h"
 #include "support/tempfolder.h"
 #include "widgets/monthview.h"
 
@@ -52,18 +49,14 @@ int main(int argc, char *argv[])
 {
     tamcal::bench::prepareWindowBenchmark();
     QApplication app(argc, argv);
-    const tamcal::bench::TenYearProfile profile;
-    tamcal::bench::keepPlacementsBeside(profile);
-    tamcal::test::FakePrompt prompt;
-    frmCalView calendar((profile.folder() / "tamcal").string(), &prompt);
-    calendar.Form_Load();
-    const auto &mvwShow = *calendar.findChild<MonthView *>("mvwShow");
-
-    const std::string before = tamcal::test::readBytes(profile.iniPath());
+    tamcal::bench::TenYearCalendar started;
+    const auto &mvwShow = *started.window().findChild<MonthView *>("mvwShow");
+    const std::string &profile = started.profile().iniPath();
+    const std::string before = tamcal::test::readBytes(profile);
     std::vector<double> times;
     for (int change = 0; change < kChanges; ++change) {
         const QDate day = mvwShow.firstShownMonth().addDays(change);
-        renameOverWithNote(profile.iniPath(), before, day);
+        renameOverWithNote(profile, before, day);
         times.push_back(waitForBold(mvwShow, day));
         // The next change starts from the ten years without this day's note.
         QCoreApplication::processEvents();
