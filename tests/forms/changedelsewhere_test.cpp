@@ -3,9 +3,12 @@
 // and no text of either side is lost.
 #include "diaryfixture.h"
 
+#include "forms/notepreview.h"
 #include "forms/profilewatcher.h"
 #include "notes/keepboth.h"
 
+#include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -98,6 +101,21 @@ TEST_F(ChangedElsewhere, ARenamedInNoteIsBoldWithinASecondAndOutlivesTheRun)
     EXPECT_EQ(storedNote(day), "from the laptop");
     EXPECT_EQ(storedNote(dayOfThisMonth(10)), "older");
     EXPECT_NE(profileText().find("DoPopup=False"), std::string::npos);
+}
+
+TEST_F(ChangedElsewhere, TheSearchAndTheHoverPreviewFollow)
+{
+    writeProfile(diary());
+    start();
+    const QDate day = dayOfThisMonth(20);
+    QTest::keyClick(calendar.get(), Qt::Key_F, Qt::ControlModifier);
+    auto &txtFind = *calendar->findChild<QLineEdit *>("txtFind");
+    auto &found = *calendar->findChild<QListView *>("lstFound")->model();
+    QTest::keyClicks(&txtFind, "laptop");
+    ASSERT_EQ(found.rowCount(), 0);
+    renameOver(diary() + noteLine(day, "from the laptop"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return found.rowCount() == 1; }, kShownWithin));
+    EXPECT_EQ(notePreview(day), "from the laptop");
 }
 
 // A day's note removed elsewhere loses its mark too, and the file changed in
