@@ -112,6 +112,18 @@ tamcal::Message changedElsewhereQuestion(const QString &editDay)
     return message;
 }
 
+tamcal::Message unreadableOtherMessage(const QString &editDay)
+{
+    tamcal::Message message;
+    message.text = "Day " + editDay.toStdString() +
+                   " was changed on another computer, and its new text cannot be read "
+                   "without its password.\r\n\r\nYour text was not saved, so that the other "
+                   "is not lost. It is still in the editor.";
+    message.title = "Not Saved!";
+    message.icon = tamcal::MsgIcon::Exclamation;
+    return message;
+}
+
 // Space presses a focused button by itself; Return and Enter press the leaf too.
 bool isActivationKey(const QEvent *event)
 {
@@ -337,46 +349,56 @@ bool frmDayEdit::storeNote()
         m_txtDayEdit->setTextCursor(cursor);
         return false;
     }
-    const std::optional<std::string> note = noteToStore(tamcal::noteTextOf(text));
-    if (note && !writeNote(*note))
+    std::string note = tamcal::noteTextOf(text);
+    const Settled settled = settleChangeElsewhere(note);
+    if (settled == Settled::Refused || (settled == Settled::Write && !writeNote(note)))
         return false;
     emit daySaved(tamcal::dateOfText(m_editDay.toStdString()));
     return true;
 }
 
-// What to store for the box's text `mine`: itself, unless the day was changed
-// elsewhere since the editor showed it; then what the person chooses, never the
-// other text overwritten unasked. Nothing when the other text stays as it is,
-// which the box then shows.
-std::optional<std::string> frmDayEdit::noteToStore(const std::string &mine)
+// Settles the box's text `note` against a change made elsewhere to the day since
+// the editor showed it: the person chooses, and the other text is never
+// overwritten unasked. Write: store `note` (perhaps both texts now). KeptOther:
+// the other text stays, and the box shows it. Refused: the other text can't be
+// read here, so nothing is stored, and the person is told.
+frmDayEdit::Settled frmDayEdit::settleChangeElsewhere(std::string &note)
 {
     const std::string day = m_editDay.toStdString();
     const std::string storedValue = tamcal::StoredDayValue(day);
     // A profile that has gone holds no day at all: the write tells of it.
     if (storedValue == m_storedValue ||
         !QFile::exists(QString::fromStdString(tamcal::AppSettings.IniPath)))
-        return mine;
+        return Settled::Write;
     const std::string other = tamcal::ReadDayNote(day, prompt());
     // Stored anew in another form, or changed to the very same text.
-    if (other == m_loadedNote || other == mine)
-        return mine;
-    const auto keepOther = [&] {
+    if (other == m_loadedNote || other == note)
+        return Settled::Write;
+    const Settled settled =
+        note == m_loadedNote ? Settled::KeptOther : askWhichTextToKeep(note, other);
+    if (settled == Settled::KeptOther) {
         m_storedValue = storedValue;
         showNote(other);
-        return std::nullopt;
-    };
-    if (mine == m_loadedNote)
-        return keepOther();
-    switch (prompt().showMessage(changedElsewhereQuestion(m_editDay))) {
-    case tamcal::MsgAnswer::Yes: {
-        const std::string both = tamcal::keepBothTexts(mine, other, kOtherOrigin);
-        m_txtDayEdit->setPlainText(tamcal::screenTextOf(both));
-        return both;
     }
+    return settled;
+}
+
+// The person changed the day here and someone else changed it elsewhere.
+frmDayEdit::Settled frmDayEdit::askWhichTextToKeep(std::string &note, const std::string &other)
+{
+    if (other == tamcal::kUnreadableNote) {
+        prompt().showMessage(unreadableOtherMessage(m_editDay));
+        return Settled::Refused;
+    }
+    switch (prompt().showMessage(changedElsewhereQuestion(m_editDay))) {
+    case tamcal::MsgAnswer::Yes:
+        note = tamcal::keepBothTexts(note, other, kOtherOrigin);
+        m_txtDayEdit->setPlainText(tamcal::screenTextOf(note));
+        return Settled::Write;
     case tamcal::MsgAnswer::No:
-        return mine;
+        return Settled::Write;
     default:
-        return keepOther();
+        return Settled::KeptOther;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 
-#include <optional>
 #include <string>
 
 class MonthView;
@@ -62,7 +61,9 @@ private:
     void loadDay();
     void showNote(const std::string &note);
     bool storeNote();
-    std::optional<std::string> noteToStore(const std::string &mine);
+    enum class Settled { Write, KeptOther, Refused };
+    Settled settleChangeElsewhere(std::string &note);
+    Settled askWhichTextToKeep(std::string &note, const std::string &other);
     bool writeNote(const std::string &note);
     void btnSave_Click();
     void imgIcon_Click();

@@ -221,6 +221,32 @@ TEST_F(ChangedElsewhere, ADirtyEditorAsksAtSaveWhichTextToKeep)
     }
 }
 
+// The other computer protected the day with a password this run doesn't have:
+// keeping both would keep only a marker of it, so nothing is saved.
+TEST_F(ChangedElsewhere, AnOtherTextThatCannotBeReadIsNeverOverwritten)
+{
+    const QDate day = dayOfThisMonth(10);
+    writeProfile(diary());
+    start();
+    frmDayEdit &editor = openEditor(day);
+    typeAtEnd(", mine");
+    const std::string sealed = *tamcal::dayKey(displayed(day).toStdString()) + "=S1ABCDEF";
+    renameOver("[Main]\r\nUsePass=False\r\n[Days]\r\n" + sealed + "\r\n");
+    QTest::qWait(300);
+    save();
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text,
+              "Day " + displayed(day).toStdString() +
+                  " was changed on another computer, and its new text cannot be read without "
+                  "its password.\r\n\r\nYour text was not saved, so that the other is not "
+                  "lost. It is still in the editor.");
+    EXPECT_EQ(prompt.messages[0].title, "Not Saved!");
+    EXPECT_NE(profileText().find(sealed), std::string::npos);
+    EXPECT_EQ(box()->toPlainText(), "older, mine");
+    EXPECT_TRUE(editor.Dirty());
+    editor.setDirty(false);
+}
+
 // The profile moved away by mistake, or by a sync tool in the middle of its
 // work: the note is saved only into the whole diary, written back on request.
 TEST_F(ChangedElsewhere, AGoneProfileIsWrittenBackOrNothingIsSaved)
