@@ -100,28 +100,23 @@ constexpr const char *kOtherOrigin = "changed on another computer";
 
 tamcal::Message changedElsewhereQuestion(const QString &editDay)
 {
-    tamcal::Message message;
-    message.text = "Day " + editDay.toStdString() +
-                   " was changed on another computer since it was opened here.\r\n\r\n"
-                   "Keep both texts (yours first, then the other), keep yours, or keep the "
-                   "other?";
-    message.title = "Day Changed Elsewhere";
-    message.buttons = tamcal::MsgButtons::YesNoCancel;
-    message.icon = tamcal::MsgIcon::Exclamation;
-    message.captions = {"Keep &Both", "Keep &Mine", "Keep the &Other"};
-    return message;
+    return {"Day " + editDay.toStdString() +
+                " was changed on another computer since it was opened here.\r\n\r\n"
+                "Keep both texts (yours first, then the other), keep yours, or keep the other?",
+            "Day Changed Elsewhere",
+            tamcal::MsgButtons::YesNoCancel,
+            tamcal::MsgIcon::Exclamation,
+            1,
+            {"Keep &Both", "Keep &Mine", "Keep the &Other"}};
 }
 
 tamcal::Message unreadableOtherMessage(const QString &editDay)
 {
-    tamcal::Message message;
-    message.text = "Day " + editDay.toStdString() +
-                   " was changed on another computer, and its new text cannot be read "
-                   "without its password.\r\n\r\nYour text was not saved, so that the other "
-                   "is not lost. It is still in the editor.";
-    message.title = "Not Saved!";
-    message.icon = tamcal::MsgIcon::Exclamation;
-    return message;
+    return {"Day " + editDay.toStdString() +
+                " was changed on another computer, and its new text cannot be read without "
+                "its password.\r\n\r\nYour text was not saved, so that the other is not lost. "
+                "It is still in the editor.",
+            "Not Saved!", tamcal::MsgButtons::Ok, tamcal::MsgIcon::Exclamation};
 }
 
 // Space presses a focused button by itself; Return and Enter press the leaf too.

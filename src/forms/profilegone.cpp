@@ -12,15 +12,16 @@ bool isProfileGone(const std::optional<tamcal::WriteFailure> &failure)
 bool offerProfileWriteBack(tamcal::UserPrompt &prompt)
 {
     const std::string &profile = tamcal::AppSettings.IniPath;
-    tamcal::Message offer;
-    offer.text = "The profile " + profile +
-                 " has gone: it was moved or deleted while the program ran.\r\n\r\n"
-                 "Write it back as the program last read it, with what was saved since? "
-                 "Otherwise nothing is saved.";
-    offer.title = "Profile Gone";
-    offer.buttons = tamcal::MsgButtons::YesNo;
-    offer.icon = tamcal::MsgIcon::Exclamation;
-    offer.captions = {"&Write It Back", "&Save Nothing"};
+    const tamcal::Message offer{
+        "The profile " + profile +
+            " has gone: it was moved or deleted while the program ran.\r\n\r\n"
+            "Write it back as the program last read it, with what was saved since? Otherwise "
+            "nothing is saved.",
+        "Profile Gone",
+        tamcal::MsgButtons::YesNo,
+        tamcal::MsgIcon::Exclamation,
+        1,
+        {"&Write It Back", "&Save Nothing"}};
     if (prompt.showMessage(offer) != tamcal::MsgAnswer::Yes)
         return false;
     const tamcal::WriteResult written = tamcal::WriteProfileBack(profile);
