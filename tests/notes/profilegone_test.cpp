@@ -115,6 +115,22 @@ TEST_F(ProfileGone, AProfileThatCameBackIsBuiltOn)
     EXPECT_EQ(readBytes(AppSettings.IniPath), theirs + "03142005T=5069\r\n");
 }
 
+// The whole folder moved away: nothing is made in its place, and the cause is told.
+TEST_F(ProfileGone, AWriteBackWithoutItsFolderFailsWithTheCause)
+{
+    const std::string folder = m_folder.file("diary");
+    fs::create_directory(folder);
+    AppSettings.IniPath = folder + "/tamcal.ini";
+    startOnDiary();
+    fs::rename(folder, m_folder.file("moved"));
+    const WriteResult written = WriteProfileBack(AppSettings.IniPath);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(describe(*written.failure()),
+              "The profile " + AppSettings.IniPath + " could not be written (locking it through " +
+                  AppSettings.IniPath + ".lock): No such file or directory.");
+    EXPECT_FALSE(exists(folder));
+}
+
 TEST_F(ProfileGone, AFirstRunCreatesTheProfileOnce)
 {
     OpenProfile(AppSettings.IniPath);
