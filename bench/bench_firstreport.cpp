@@ -9,9 +9,7 @@
 #include "windowbench.h"
 
 #include "forms/eventwait.h"
-#include "forms/frmcalview.h"
 #include "forms/reportwindows.h"
-#include "support/fakeprompt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,11 +48,9 @@ int main(int argc, char *argv[])
     tamcal::bench::prepareWindowBenchmark();
     QApplication app(argc, argv);
 
-    const tamcal::bench::TenYearProfile profile;
-    tamcal::bench::keepPlacementsBeside(profile);
-    tamcal::test::FakePrompt prompt; // plain hex notes never ask anything
-    frmCalView calendar((profile.folder() / "tamcal").string(), &prompt);
-    calendar.Form_Load();
+    tamcal::bench::TenYearCalendar started;
+    const tamcal::bench::TenYearProfile &profile = started.profile();
+    frmCalView &calendar = started.window();
     QCoreApplication::processEvents();
 
     QElapsedTimer timer;

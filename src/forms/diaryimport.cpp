@@ -31,14 +31,17 @@ bool changesProfile(const tamcal::MergeOutcome &outcome)
 
 } // namespace
 
-bool mergeConflictCopiesShown(QWidget *owner, tamcal::UserPrompt &prompt)
+bool mergeConflictCopiesShown(QWidget *owner, tamcal::UserPrompt &prompt,
+                              std::set<std::string> &leftAlone)
 {
     bool isChanged = false;
     const auto choose = [owner](tamcal::MergePlan &plan, const std::string &copyName) {
         return chooseDays(plan, QFile::decodeName(copyName.c_str()), owner);
     };
-    for (const tamcal::CopyMerge &merge : tamcal::mergeConflictCopies(prompt, choose)) {
+    for (const tamcal::CopyMerge &merge : tamcal::mergeConflictCopies(prompt, choose, leftAlone)) {
         isChanged = isChanged || changesProfile(merge.outcome);
+        if (tamcal::staysBesideProfile(merge))
+            leftAlone.insert(merge.name);
         const bool isWarning =
             merge.readError || !merge.outcome.saved || !merge.outcome.notOpened.empty() ||
             (merge.movedTo && !std::holds_alternative<std::string>(*merge.movedTo));

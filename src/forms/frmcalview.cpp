@@ -8,6 +8,8 @@
 #include "forms/notepreview.h"
 #include "forms/picturefile.h"
 #include "forms/placement.h"
+#include "forms/profilegone.h"
+#include "forms/profilewatcher.h"
 #include "forms/qtdates.h"
 #include "forms/qtprompt.h"
 #include "forms/reportwindows.h"
@@ -183,6 +185,37 @@ void frmCalView::Form_Load()
     m_mvwShow->setValue(today);
     if (m_ynDoDailyPopup && m_mvwShow->DayBold(today))
         openDayEditor(today);
+    watchProfile();
+}
+
+// A diary the program could not read is left alone, so there is nothing to follow.
+void frmCalView::watchProfile()
+{
+    if (tamcal::UnreadableProfileError || m_profileWatcher)
+        return;
+    m_profileWatcher = new ProfileWatcher(tamcal::AppSettings.IniPath, this);
+    connect(m_profileWatcher, &ProfileWatcher::profileChanged, this,
+            &frmCalView::showChangesMadeElsewhere);
+    connect(m_profileWatcher, &ProfileWatcher::folderChanged, this,
+            &frmCalView::mergeConflictCopies);
+    m_profileWatcher->start();
+}
+
+ProfileWatcher *frmCalView::profileWatcher() const
+{
+    return m_profileWatcher;
+}
+
+// The profile holds what another computer or another program wrote: the marks,
+// the search, an open editor and the next preview all follow it.
+void frmCalView::showChangesMadeElsewhere()
+{
+    MarkVisibleMonths();
+    if (m_find)
+        m_find->refresh();
+    if (m_dayEdit)
+        m_dayEdit->dayMayHaveChanged();
+    QToolTip::hideText();
 }
 
 bool frmCalView::ynDoDailyPopup() const
@@ -361,7 +394,7 @@ void frmCalView::mergeConflictCopies()
 {
     if (std::exchange(m_isMerging, true))
         return;
-    if (mergeConflictCopiesShown(this, *m_prompt))
+    if (mergeConflictCopiesShown(this, *m_prompt, m_copiesLeftAlone))
         MarkVisibleMonths();
     m_isMerging = false;
 }
@@ -467,12 +500,16 @@ void frmCalView::Form_Unload()
     // A diary that could not be read was told about at start-up and stays as it is.
     if (tamcal::UnreadableProfileError)
         return;
-    const tamcal::WriteResult saved = tamcal::SaveSettings(*this);
-    if (saved)
-        return;
     QtPrompt ownPrompt(this);
     tamcal::UserPrompt &prompt = m_prompt ? *m_prompt : ownPrompt;
-    prompt.showMessage(settingsNotSavedMessage(*saved.failure()));
+    tamcal::WriteResult saved = tamcal::SaveSettings(*this);
+    if (isProfileGone(saved.failure())) {
+        if (!offerProfileWriteBack(prompt))
+            return;
+        saved = tamcal::SaveSettings(*this);
+    }
+    if (!saved)
+        prompt.showMessage(settingsNotSavedMessage(*saved.failure()));
 }
 
 void frmCalView::mvwShow_DateClick()

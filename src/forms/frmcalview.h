@@ -9,9 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 class MonthView;
+class ProfileWatcher;
 class QMenu;
 class QPushButton;
 class frmDayEdit;
@@ -71,6 +73,9 @@ public:
     // empty name means none was chosen.
     void setImportFileChooser(std::function<QString()> chooser);
 
+    // Watches the profile from the end of Form_Load on; null before.
+    ProfileWatcher *profileWatcher() const;
+
 signals:
     // "View Selected..." was chosen: the report window opens on the selection.
     void viewSelectedRequested();
@@ -99,6 +104,8 @@ private:
     void mvwShow_shownMonthsChanged();
     void markSavedDay(const QDate &day);
     void mnuCalFind_Click();
+    void watchProfile();
+    void showChangesMadeElsewhere();
 
     std::string m_executablePath;
     std::unique_ptr<tamcal::UserPrompt> m_ownPrompt;
@@ -111,6 +118,9 @@ private:
     QPointer<QWidget> m_view;
     std::function<QString()> m_chooseImportFile;
     bool m_isMerging = false; // a merge's dialogs let another start inside it
+    // Conflict copies put off, unreadable or not moved: asked about once a run.
+    std::set<std::string> m_copiesLeftAlone;
+    ProfileWatcher *m_profileWatcher = nullptr;
     QPixmap m_picture1;
     bool m_ynDoDailyPopup = false;
     bool m_ynMarking = false;

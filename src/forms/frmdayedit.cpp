@@ -1,15 +1,18 @@
 #include "forms/frmdayedit.h"
 
 #include "forms/placement.h"
+#include "forms/profilegone.h"
 #include "forms/qtdates.h"
 #include "forms/twips.h"
 #include "forms/windows1252.h"
 #include "notes/daynotes.h"
+#include "notes/keepboth.h"
 #include "profile/settings.h"
 #include "profile/userprompt.h"
 #include "widgets/monthview.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -90,6 +93,30 @@ std::optional<tamcal::Message> notSavedMessage(const QString &editDay,
     message.title = "Not Saved!";
     message.icon = tamcal::MsgIcon::Exclamation;
     return message;
+}
+
+// Where the other text of a note that keeps both came from.
+constexpr const char *kOtherOrigin = "changed on another computer";
+
+tamcal::Message changedElsewhereQuestion(const QString &editDay)
+{
+    return {"Day " + editDay.toStdString() +
+                " was changed on another computer since it was opened here.\r\n\r\n"
+                "Keep both texts (yours first, then the other), keep yours, or keep the other?",
+            "Day Changed Elsewhere",
+            tamcal::MsgButtons::YesNoCancel,
+            tamcal::MsgIcon::Exclamation,
+            1,
+            {"Keep &Both", "Keep &Mine", "Keep the &Other"}};
+}
+
+tamcal::Message unreadableOtherMessage(const QString &editDay)
+{
+    return {"Day " + editDay.toStdString() +
+                " was changed on another computer, and its new text cannot be read without "
+                "its password.\r\n\r\nYour text was not saved, so that the other is not lost. "
+                "It is still in the editor.",
+            "Not Saved!", tamcal::MsgButtons::Ok, tamcal::MsgIcon::Exclamation};
 }
 
 // Space presses a focused button by itself; Return and Enter press the leaf too.
@@ -233,12 +260,32 @@ void frmDayEdit::setEditDay(const QString &vNewValue)
     if (!day.isValid())
         return;
     m_editDay = QString::fromStdString(tamcal::displayDateOf(day));
-    const std::string note = tamcal::ReadDayNote(m_editDay.toStdString(), prompt());
-    m_txtDayEdit->setPlainText(tamcal::screenTextOf(note));
-    SetLocked(note == tamcal::kUnreadableNote);
+    loadDay();
     show();
     raise();
     activateWindow();
+    setDirty(false);
+}
+
+void frmDayEdit::loadDay()
+{
+    m_storedValue = tamcal::StoredDayValue(m_editDay.toStdString());
+    showNote(tamcal::ReadDayNote(m_editDay.toStdString(), prompt()));
+}
+
+// Shows the note as the day holds it; the caller settles Dirty.
+void frmDayEdit::showNote(const std::string &note)
+{
+    m_loadedNote = note;
+    m_txtDayEdit->setPlainText(tamcal::screenTextOf(note));
+    SetLocked(note == tamcal::kUnreadableNote);
+}
+
+void frmDayEdit::dayMayHaveChanged()
+{
+    if (!isVisible() || m_dirty || tamcal::StoredDayValue(m_editDay.toStdString()) == m_storedValue)
+        return;
+    loadDay();
     setDirty(false);
 }
 
@@ -297,14 +344,78 @@ bool frmDayEdit::storeNote()
         m_txtDayEdit->setTextCursor(cursor);
         return false;
     }
-    const tamcal::SaveResult saved =
-        tamcal::WriteDayNote(m_editDay.toStdString(), tamcal::noteTextOf(text), prompt());
+    std::string note = tamcal::noteTextOf(text);
+    const Settled settled = settleChangeElsewhere(note);
+    if (settled == Settled::Refused || (settled == Settled::Write && !writeNote(note)))
+        return false;
+    emit daySaved(tamcal::dateOfText(m_editDay.toStdString()));
+    return true;
+}
+
+// Settles the box's text `note` against a change made elsewhere to the day since
+// the editor showed it: the person chooses, and the other text is never
+// overwritten unasked. Write: store `note` (perhaps both texts now). KeptOther:
+// the other text stays, and the box shows it. Refused: the other text can't be
+// read here, so nothing is stored, and the person is told.
+frmDayEdit::Settled frmDayEdit::settleChangeElsewhere(std::string &note)
+{
+    const std::string day = m_editDay.toStdString();
+    const std::string storedValue = tamcal::StoredDayValue(day);
+    // A profile that has gone holds no day at all: the write tells of it.
+    if (storedValue == m_storedValue ||
+        !QFile::exists(QString::fromStdString(tamcal::AppSettings.IniPath)))
+        return Settled::Write;
+    const std::string other = tamcal::ReadDayNote(day, prompt());
+    // Stored anew in another form, or changed to the very same text.
+    if (other == m_loadedNote || other == note)
+        return Settled::Write;
+    const Settled settled =
+        note == m_loadedNote ? Settled::KeptOther : askWhichTextToKeep(note, other);
+    if (settled == Settled::KeptOther) {
+        m_storedValue = storedValue;
+        showNote(other);
+    }
+    return settled;
+}
+
+// The person changed the day here and someone else changed it elsewhere.
+frmDayEdit::Settled frmDayEdit::askWhichTextToKeep(std::string &note, const std::string &other)
+{
+    if (other == tamcal::kUnreadableNote) {
+        prompt().showMessage(unreadableOtherMessage(m_editDay));
+        return Settled::Refused;
+    }
+    switch (prompt().showMessage(changedElsewhereQuestion(m_editDay))) {
+    case tamcal::MsgAnswer::Yes:
+        note = tamcal::keepBothTexts(note, other, kOtherOrigin);
+        m_txtDayEdit->setPlainText(tamcal::screenTextOf(note));
+        return Settled::Write;
+    case tamcal::MsgAnswer::No:
+        return Settled::Write;
+    default:
+        return Settled::KeptOther;
+    }
+}
+
+// Stores the note under the edited day. A profile that has gone is written back
+// first when the person wants it; otherwise, or when the write fails, the note
+// stays in the box unsaved.
+bool frmDayEdit::writeNote(const std::string &note)
+{
+    const std::string day = m_editDay.toStdString();
+    tamcal::SaveResult saved = tamcal::WriteDayNote(day, note, prompt());
+    if (isProfileGone(saved.failure)) {
+        if (!offerProfileWriteBack(prompt()))
+            return false;
+        saved = tamcal::WriteDayNote(day, note, prompt());
+    }
     if (!saved) {
         if (const auto message = notSavedMessage(m_editDay, saved))
             prompt().showMessage(*message);
         return false;
     }
-    emit daySaved(tamcal::dateOfText(m_editDay.toStdString()));
+    m_storedValue = tamcal::StoredDayValue(day);
+    m_loadedNote = note;
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <string>
+
 class MonthView;
 class QAction;
 class QGroupBox;
@@ -34,6 +36,10 @@ public:
     bool Dirty() const;
     void setDirty(bool vNewValue);
 
+    // The profile was changed elsewhere: a clean editor shows its day as the
+    // profile now holds it. Unsaved text is left alone; saving it asks.
+    void dayMayHaveChanged();
+
 signals:
     // The note of `day` reached the profile.
     void daySaved(const QDate &day);
@@ -52,7 +58,13 @@ private:
     tamcal::UserPrompt &prompt();
     void SetLocked(bool locked);
     SaveAnswer AskSaveChanges();
+    void loadDay();
+    void showNote(const std::string &note);
     bool storeNote();
+    enum class Settled { Write, KeptOther, Refused };
+    Settled settleChangeElsewhere(std::string &note);
+    Settled askWhichTextToKeep(std::string &note, const std::string &other);
+    bool writeNote(const std::string &note);
     void btnSave_Click();
     void imgIcon_Click();
     void mvDayEdit_DateClick(const QDate &date);
@@ -61,6 +73,10 @@ private:
 
     tamcal::UserPrompt &m_prompt;
     QString m_editDay;
+    // The day's stored value and note as the shown text was loaded or saved: a
+    // different value at save time means the day was changed elsewhere.
+    std::string m_storedValue;
+    std::string m_loadedNote;
     bool m_dirty = false;
     QWidget *m_surface;
     QToolButton *m_imgIcon;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <utility>
 #include <vector>
@@ -75,11 +76,20 @@ MsgAnswer QtPrompt::showMessage(const tamcal::Message &message)
     QMessageBox box(iconOf(message.icon), title, tamcal::screenTextOf(message.text),
                     QMessageBox::NoButton, boxParent());
     const auto buttons = buttonsOf(message.buttons);
-    for (const auto &[button, answer] : buttons)
-        box.addButton(button);
+    for (std::size_t b = 0; b < buttons.size(); ++b) {
+        QPushButton *added = box.addButton(buttons[b].first);
+        // A renamed button does what its caption says, not what the standard icon shows.
+        if (b < message.captions.size()) {
+            added->setText(tamcal::fromWindows1252(message.captions[b]));
+            added->setIcon(QIcon());
+        }
+    }
     const auto defaultIndex = static_cast<std::size_t>(message.defaultButton - 1);
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons[defaultIndex].first);
+    // A renamed Cancel means something else: Escape takes the default instead.
+    if (!message.captions.empty() && defaultIndex < buttons.size())
+        box.setEscapeButton(box.button(buttons[defaultIndex].first));
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto &[button, answer] : buttons) {
         if (button == clicked)

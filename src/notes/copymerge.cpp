@@ -85,14 +85,22 @@ std::string copyMoveText(const CopyMove &move)
            failure.reason + ".";
 }
 
-std::vector<CopyMerge> mergeConflictCopies(UserPrompt &prompt, const MergeChooser &choose)
+std::vector<CopyMerge> mergeConflictCopies(UserPrompt &prompt, const MergeChooser &choose,
+                                           const std::set<std::string> &leftAlone)
 {
     std::vector<CopyMerge> merges;
     if (UnreadableProfileError)
         return merges;
     for (const std::string &name : conflictCopyNames(AppSettings.IniPath))
-        merges.push_back(mergeCopy(name, prompt, choose));
+        if (!leftAlone.contains(name))
+            merges.push_back(mergeCopy(name, prompt, choose));
     return merges;
+}
+
+bool staysBesideProfile(const CopyMerge &merge)
+{
+    return merge.readError || merge.isPutOff || !merge.movedTo ||
+           !std::holds_alternative<std::string>(*merge.movedTo);
 }
 
 std::string copyMergeSummary(const CopyMerge &merge)

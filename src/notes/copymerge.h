@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -55,9 +56,15 @@ struct CopyMerge
     std::optional<CopyMove> movedTo; // once the profile took its days
 };
 
-// Merges every conflict copy beside the profile, one after another; each copy
-// whose days the profile took is moved into the copies folder, never deleted.
-std::vector<CopyMerge> mergeConflictCopies(UserPrompt &prompt, const MergeChooser &choose = {});
+// Merges every conflict copy beside the profile, one after another, but those
+// named in `leftAlone`; each copy whose days the profile took is moved into
+// the copies folder, never deleted.
+std::vector<CopyMerge> mergeConflictCopies(UserPrompt &prompt, const MergeChooser &choose = {},
+                                           const std::set<std::string> &leftAlone = {});
+
+// True when the copy stays beside the profile after its merge: put off, not
+// read, or not moved.
+bool staysBesideProfile(const CopyMerge &merge);
 
 // What became of one copy, in words for the person.
 std::string copyMergeSummary(const CopyMerge &merge);

@@ -63,6 +63,12 @@ bool DayHasNote(const std::string &dayText)
     return key && !readStoredValue(*key).empty();
 }
 
+std::string StoredDayValue(const std::string &dayText)
+{
+    const auto key = dayKey(dayText);
+    return key ? readStoredValue(*key) : std::string();
+}
+
 // A stored value is read in the form it is in, whatever the protection setting:
 // an enciphered one needs the password and is locked without protection, and a
 // plain one is the note itself, enciphered the next time it is saved.

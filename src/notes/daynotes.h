@@ -19,6 +19,10 @@ std::optional<std::string> dayKey(const std::string &dayText);
 // Whether the day holds a stored note. Never deciphers, never asks anything.
 bool DayHasNote(const std::string &dayText);
 
+// The day's value as the profile stores it, empty when none. It tells a change
+// made elsewhere from none without deciphering anything.
+std::string StoredDayValue(const std::string &dayText);
+
 // The day's note: empty when none, else its text or kUnreadableNote. Reads the
 // stored value in full, however long. A value in the enciphered form is
 // unreadable while protection is off; one in the plain form is read as it is.

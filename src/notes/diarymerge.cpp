@@ -100,7 +100,7 @@ private:
         auto other = otherText(key, otherValue);
         if (!mine || !other)
             m_plan.notOpened.push_back(day);
-        else if (*mine != *other)
+        else if (*mine != *other && !keepsOtherText(*mine, *other, m_plan.origin))
             m_plan.differing.push_back({day, key, std::move(*mine), std::move(*other)});
     }
 

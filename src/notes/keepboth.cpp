@@ -21,4 +21,9 @@ std::string keepBothTexts(std::string_view first, std::string_view other,
     return kept + otherTextLine(otherOrigin) + "\r\n" + std::string(other);
 }
 
+bool keepsOtherText(std::string_view kept, std::string_view other, std::string_view otherOrigin)
+{
+    return kept.ends_with("\r\n" + otherTextLine(otherOrigin) + "\r\n" + std::string(other));
+}
+
 } // namespace tamcal

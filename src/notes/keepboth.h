@@ -12,6 +12,10 @@ namespace tamcal {
 std::string keepBothTexts(std::string_view first, std::string_view other,
                           std::string_view otherOrigin);
 
+// True when `kept` already ends with `other` as keepBothTexts puts it after
+// the line of that origin: merging the same copy again then adds nothing.
+bool keepsOtherText(std::string_view kept, std::string_view other, std::string_view otherOrigin);
+
 // The line keepBothTexts puts between the two texts, without its line ends.
 std::string otherTextLine(std::string_view otherOrigin);
 

@@ -124,6 +124,24 @@ WriteResult WriteIniBatch(const std::vector<IniChange> &changes, const std::stri
     return cache().edit(file, [&](const ProfileText &current) { return current.edited(changes); });
 }
 
+void OpenProfile(const std::string &file)
+{
+    std::lock_guard guard(cacheMutex);
+    cache().hold(file);
+}
+
+WriteResult WriteProfileBack(const std::string &file)
+{
+    std::lock_guard guard(cacheMutex);
+    return cache().writeBack(file);
+}
+
+std::uint64_t ProfileChangesSeen(const std::string &file)
+{
+    std::lock_guard guard(cacheMutex);
+    return cache().outsideChanges(file);
+}
+
 std::string IniAccess(const std::string &section, const std::string &key,
                       const std::optional<std::string> &value, bool write, const std::string &file)
 {

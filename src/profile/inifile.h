@@ -4,6 +4,7 @@
 #include "profile/writeresult.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +53,21 @@ WriteResult WriteIni(const std::string &section, const std::string &key,
 // ends as writing each change in turn would leave it. When any entry could not
 // be written as given, the whole batch is refused and the file stays as it was.
 WriteResult WriteIniBatch(const std::vector<IniChange> &changes, const std::string &file);
+
+// Makes `file` the profile of this run, as the start of a run does: once it
+// has been read or written, a write never starts it anew after it was moved or
+// deleted (the write fails as WriteStep::Gone), and what this run last read or
+// wrote of it is kept so that WriteProfileBack can put it back.
+void OpenProfile(const std::string &file);
+
+// Puts the profile of this run back as this run last read or wrote it, when it
+// has gone; a profile that stands there again is left as it is.
+WriteResult WriteProfileBack(const std::string &file);
+
+// How often this run found its profile changed by others, the file looked at
+// anew first (and read into the cache when it changed); the run's own writes
+// do not count. 0 for any file but the profile of the run.
+std::uint64_t ProfileChangesSeen(const std::string &file);
 
 // The one operation through which the program reads and writes its profile.
 // An empty `file` means AppSettings.IniPath. A read returns the value or the

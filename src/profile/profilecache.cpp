@@ -39,6 +39,11 @@ WriteResult unreadable(const std::string &path, const ProfileSnapshot &snapshot)
     return WriteFailure{WriteStep::Read, snapshot.error, path, path};
 }
 
+WriteResult gone(const std::string &path)
+{
+    return WriteFailure{WriteStep::Gone, ENOENT, path, path};
+}
+
 } // namespace
 
 // File times come from a clock that may lag the real one by a timer tick, and
@@ -56,7 +61,8 @@ ProfileSnapshot ProfileCache::load(const std::string &path)
     struct stat status;
     if (::stat(path.c_str(), &status) != 0) {
         const int error = errno;
-        forget(path);
+        if (path != m_heldPath)
+            forget(path);
         return {error == ENOENT || error == ENOTDIR, nullptr, error};
     }
     Entry *entry = find(path);
@@ -70,14 +76,25 @@ ProfileSnapshot ProfileCache::reload(const std::string &path, Entry *entry)
     const timespec readAt = currentTime();
     FileContent content = readWholeFile(path);
     if (content.state != FileState::Present) {
-        forget(path);
+        if (path != m_heldPath)
+            forget(path);
         return {content.state == FileState::Missing, nullptr, content.error};
     }
     if (entry && entry->identity == content.identity && entry->text->bytes() == content.bytes) {
         entry->verifiedAt = readAt;
         return {false, entry->text.get()};
     }
+    if (path == m_heldPath)
+        ++m_outsideChanges;
     return {false, store(path, content.identity, readAt, std::move(content.bytes)).text.get()};
+}
+
+std::uint64_t ProfileCache::outsideChanges(const std::string &path)
+{
+    if (path != m_heldPath)
+        return 0;
+    load(path);
+    return m_outsideChanges;
 }
 
 WriteResult ProfileCache::edit(const std::string &path, const Change &change)
@@ -86,6 +103,8 @@ WriteResult ProfileCache::edit(const std::string &path, const Change &change)
     const ProfileSnapshot before = load(target);
     if (!before.text && !before.isMissing)
         return unreadable(target, before);
+    if (isGone(target, before))
+        return gone(target);
     // Nothing to do, such as removing a key that is not there: no lock, and
     // nothing is created.
     if (!change(textOf(before)))
@@ -112,17 +131,53 @@ WriteResult ProfileCache::editLocked(const std::string &target, const Change &ch
     const ProfileSnapshot current = load(target);
     if (!current.text && !current.isMissing)
         return unreadable(target, current);
+    if (isGone(target, current))
+        return gone(target);
     std::optional<std::string> bytes = change(textOf(current));
     if (!bytes)
         return {};
+    return replace(target, std::move(*bytes), exists && current.text ? &status : nullptr);
+}
+
+WriteResult ProfileCache::replace(const std::string &target, std::string bytes,
+                                  const struct stat *previous)
+{
     const timespec writtenAt = currentTime();
     WriteFailure failure;
-    const auto identity =
-        replaceFile(target, *bytes, exists && current.text ? &status : nullptr, failure);
+    const auto identity = replaceFile(target, bytes, previous, failure);
     if (!identity)
         return failure;
-    store(target, *identity, writtenAt, std::move(*bytes));
+    store(target, *identity, writtenAt, std::move(bytes));
     return {};
+}
+
+// The held profile has gone when the file is missing although this run has
+// read or written it: its entry is still there.
+bool ProfileCache::isGone(const std::string &path, const ProfileSnapshot &snapshot)
+{
+    return snapshot.isMissing && path == m_heldPath && find(path);
+}
+
+// A run that starts without the file knows nothing of it yet, and its first
+// write may create it.
+void ProfileCache::hold(const std::string &path)
+{
+    m_heldPath = path;
+    if (load(path).isMissing)
+        forget(path);
+}
+
+WriteResult ProfileCache::writeBack(const std::string &path)
+{
+    if (path != m_heldPath || !find(path))
+        return {};
+    const FileLock lock(path);
+    if (!lock.isHeld())
+        return WriteFailure{WriteStep::Lock, lock.error(), path, lock.path()};
+    // Under the lock: a sync tool may have put the file back meanwhile.
+    if (!load(path).isMissing)
+        return {};
+    return replace(path, find(path)->text->bytes(), nullptr);
 }
 
 ProfileCache::Entry *ProfileCache::find(const std::string &path)
@@ -136,8 +191,12 @@ ProfileCache::Entry &ProfileCache::store(const std::string &path, const FileIden
                                          timespec verifiedAt, std::string bytes)
 {
     forget(path);
-    if (m_entries.size() >= kMaxEntries)
-        m_entries.erase(m_entries.begin());
+    if (m_entries.size() >= kMaxEntries) {
+        const auto oldest =
+            std::find_if(m_entries.begin(), m_entries.end(),
+                         [&](const Entry &entry) { return entry.path != m_heldPath; });
+        m_entries.erase(oldest);
+    }
     auto text = std::make_unique<ProfileText>(std::move(bytes));
     return m_entries.emplace_back(Entry{path, identity, verifiedAt, std::move(text)});
 }

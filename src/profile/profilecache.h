@@ -4,6 +4,7 @@
 #include "profile/profiletext.h"
 #include "profile/writeresult.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,17 @@ public:
     // Fails with the step and the reason when the file could not be read or written.
     WriteResult edit(const std::string &path, const Change &change);
 
+    // Makes `path` the profile of a run that starts now: its entry is never dropped, not even
+    // when the file goes, and once the file has been read or written here, a
+    // write fails as gone rather than start a new file that holds nothing else.
+    void hold(const std::string &path);
+    // Puts the held profile back from what was last read or written of it when
+    // it has gone; a file that stands there again is left as it is.
+    WriteResult writeBack(const std::string &path);
+    // How often this run found the held profile changed by others, looked at
+    // anew first; the run's own writes do not count.
+    std::uint64_t outsideChanges(const std::string &path);
+
 private:
     struct Entry
     {
@@ -47,6 +59,8 @@ private:
     };
 
     WriteResult editLocked(const std::string &target, const Change &change);
+    bool isGone(const std::string &path, const ProfileSnapshot &snapshot);
+    WriteResult replace(const std::string &target, std::string bytes, const struct stat *previous);
     ProfileSnapshot reload(const std::string &path, Entry *entry);
     Entry *find(const std::string &path);
     Entry &store(const std::string &path, const FileIdentity &identity, timespec verifiedAt,
@@ -54,6 +68,8 @@ private:
     void forget(const std::string &path);
 
     std::vector<Entry> m_entries; // least recently stored first
+    std::string m_heldPath;
+    std::uint64_t m_outsideChanges = 0;
 };
 
 } // namespace tamcal

@@ -210,6 +210,7 @@ int profileReadError(const std::string &path)
 void LoadSettings(SettingsHost &host, const std::string &executablePath)
 {
     LocateProfile(executablePath);
+    OpenProfile(AppSettings.IniPath);
     UnreadableProfileError = profileReadError(AppSettings.IniPath);
     if (const auto usePass = readBoolean(IniAccess("Main", "UsePass", "0", false)))
         AppSettings.UsePass = *usePass;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tamcal {
 
@@ -10,7 +11,9 @@ enum class MsgIcon { None, Exclamation, Question, Critical };
 enum class MsgAnswer { Ok, Yes, No, Cancel, Abort, Retry, Ignore };
 
 // One message box as the user sees it. Texts are profile bytes (Windows-1252);
-// defaultButton counts the buttons from 1, left to right.
+// defaultButton counts the buttons from 1, left to right. Captions, when given,
+// replace the buttons' own in the same order (the answers stay the buttons'),
+// and Escape then answers as the default button does.
 struct Message
 {
     std::string text;
@@ -18,6 +21,7 @@ struct Message
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
     int defaultButton = 1;
+    std::vector<std::string> captions = {};
 };
 
 // The only way the core talks to a person. The windows implement it with real

@@ -27,6 +27,8 @@ std::string stepWords(const WriteFailure &failure)
         return "putting the new file " + failure.file + " on the disk";
     case WriteStep::Rename:
         return "putting the new file " + failure.file + " in its place";
+    case WriteStep::Gone:
+        return {};
     }
     return {};
 }
@@ -46,6 +48,10 @@ std::string describe(const WriteFailure &failure)
 {
     if (failure.step == WriteStep::Entry)
         return "The profile " + failure.profile + " was not changed: " + reasonWords(failure) + ".";
+    if (failure.step == WriteStep::Gone)
+        return "The profile " + failure.profile +
+               " has gone: it was moved or deleted while the program ran. Nothing was written, "
+               "so that no new profile holding this change alone takes its place.";
     return "The profile " + failure.profile + " could not be written (" + stepWords(failure) +
            "): " + reasonWords(failure) + ".";
 }

@@ -15,6 +15,7 @@ enum class WriteStep {
     Write,     // writing the new file
     Flush,     // putting the new file on the disk
     Rename,    // putting the new file in place of the old one
+    Gone,      // the profile this run read was moved or deleted meanwhile
 };
 
 // Why a write did not reach the profile: the step, the system's error number

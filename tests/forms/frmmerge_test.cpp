@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace tamcal::test {
 namespace {
@@ -113,19 +114,42 @@ TEST_F(MergeWindow, LaterLeavesTheProfileAndTheCopyAsTheyAre)
               std::string("The copy ") + kCopy + " was left as it is, to be merged another time.");
 }
 
-// A copy that appears while the program runs is merged when the calendar is told.
-TEST_F(MergeWindow, ACopyThatAppearsLaterIsMergedAndMarked)
+// A copy that a sync tool puts beside the profile while the program runs is
+// merged as it appears, and one put off is not asked about again in the run.
+TEST_F(MergeWindow, ACopyThatAppearsLaterIsMergedAndMarkedOrLeftForTheRun)
 {
     QFile::rename(folder.filePath(kCopy), folder.filePath("elsewhere.ini"));
     start();
     showMarch();
     EXPECT_FALSE(mvwShow().DayBold({2004, 3, 15}));
+    bool wasAsked = false;
+    whenModal([&wasAsked](QWidget *dialog) {
+        wasAsked = true;
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
     writeCopy("tamcal (conflicted copy 2026-03-14 101500).ini");
-    whenModal([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-    calendar->mergeConflictCopies();
-    EXPECT_TRUE(mvwShow().DayBold({2004, 3, 15}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mvwShow().DayBold({2004, 3, 15}); }, 1000));
+    EXPECT_TRUE(wasAsked);
     EXPECT_TRUE(
         QFile::exists(folder.filePath("backups/tamcal (conflicted copy 2026-03-14 101500).ini")));
+
+    const std::string merged = profileText();
+    int timesAsked = 0;
+    QTimer putOff; // answers "Later" to every merge window while it runs
+    QObject::connect(&putOff, &QTimer::timeout, [&timesAsked] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            ++timesAsked;
+            dialog->findChild<QPushButton *>("btnLater")->click();
+        }
+    });
+    putOff.start(5);
+    writeCopy(kCopy);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timesAsked == 1; }, 1000));
+    calendar->mergeConflictCopies();
+    QTest::qWait(300);
+    EXPECT_EQ(timesAsked, 1);
+    EXPECT_EQ(profileText(), merged);
+    EXPECT_TRUE(QFile::exists(folder.filePath(kCopy)));
 }
 
 TEST_F(MergeWindow, ImportMergesAChosenFileOrSaysWhyNot)

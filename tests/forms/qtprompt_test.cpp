@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using tamcal::Message;
@@ -31,8 +34,34 @@ TEST(QtPrompt, ShowsTheMessageExactlyAndReturnsTheAnswer)
         QMessageBox::StandardButtons buttons;
         QMessageBox::Icon icon;
         QMessageBox::StandardButton defaultButton;
-        QMessageBox::StandardButton clicked;
+        QMessageBox::StandardButton clicked; // NoButton: Escape
         MsgAnswer answer;
+        std::vector<std::pair<QMessageBox::StandardButton, QString>> captions = {};
+    };
+    // Renamed buttons answer as the buttons they stand for; Escape takes the
+    // default, never the renamed Cancel, whose meaning is now another.
+    const Message renamed{"Day 03/14/2004 was changed elsewhere.",
+                          "Day Changed Elsewhere",
+                          MsgButtons::YesNoCancel,
+                          MsgIcon::Exclamation,
+                          1,
+                          {"Keep &Both", "Keep &Mine", "Keep the &Other"}};
+    const std::vector<std::pair<QMessageBox::StandardButton, QString>> renamedCaptions = {
+        {QMessageBox::Yes, "Keep &Both"},
+        {QMessageBox::No, "Keep &Mine"},
+        {QMessageBox::Cancel, "Keep the &Other"}};
+    const auto renamedCase = [&](const char *name, QMessageBox::StandardButton clicked,
+                                 MsgAnswer answer) {
+        return Case{name,
+                    renamed,
+                    "Day 03/14/2004 was changed elsewhere.",
+                    "Day Changed Elsewhere",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    QMessageBox::Warning,
+                    QMessageBox::Yes,
+                    clicked,
+                    answer,
+                    renamedCaptions};
     };
     const Case cases[] = {
         {"save question",
@@ -73,6 +102,9 @@ TEST(QtPrompt, ShowsTheMessageExactlyAndReturnsTheAnswer)
          QMessageBox::Abort,
          QMessageBox::Retry,
          MsgAnswer::Retry},
+        renamedCase("renamed, the second", QMessageBox::No, MsgAnswer::No),
+        renamedCase("renamed, the third", QMessageBox::Cancel, MsgAnswer::Cancel),
+        renamedCase("renamed, Escape", QMessageBox::NoButton, MsgAnswer::Yes),
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +118,12 @@ TEST(QtPrompt, ShowsTheMessageExactlyAndReturnsTheAnswer)
             EXPECT_EQ(box->standardButtons(), c.buttons);
             EXPECT_EQ(box->icon(), c.icon);
             EXPECT_EQ(box->defaultButton(), box->button(c.defaultButton));
-            box->button(c.clicked)->click();
+            for (const auto &[button, caption] : c.captions)
+                EXPECT_EQ(box->button(button)->text(), caption);
+            if (c.clicked == QMessageBox::NoButton)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->button(c.clicked)->click();
         });
         EXPECT_EQ(prompt.showMessage(c.message), c.answer);
     }

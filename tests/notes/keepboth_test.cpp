@@ -26,5 +26,14 @@ TEST(KeepBothTexts, KeepsEachTextWholeOnEitherSideOfTheOriginLine)
     }
 }
 
+TEST(KeepBothTexts, TellsAnOtherTextKeptBeforeFromTheSameOrigin)
+{
+    const std::string kept = keepBothTexts("mine", "theirs", "from a copy");
+    EXPECT_TRUE(keepsOtherText(kept, "theirs", "from a copy"));
+    EXPECT_FALSE(keepsOtherText(kept, "theirs", "from another copy"));
+    EXPECT_FALSE(keepsOtherText(kept, "theirs, changed since", "from a copy"));
+    EXPECT_FALSE(keepsOtherText("theirs", "theirs", "from a copy"));
+}
+
 } // namespace
 } // namespace tamcal
