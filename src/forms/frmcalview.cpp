@@ -376,9 +376,12 @@ void frmCalView::Form_Resize()
         tamcal::applyPlacement(*this, normal);
         QCoreApplication::processEvents();
     }
+    // A grid the window can't hold gives way to the nearest one it can, so a
+    // bigger window never shows fewer months than a smaller one.
     const tamcal::Placement outer = tamcal::windowPlacement(*this);
-    m_mvwShow->setMonthRows(roundHalfEven(outer.Height / kTwipsPerMonthRow));
-    m_mvwShow->setMonthColumns(roundHalfEven(outer.Width / kTwipsPerMonthColumn));
+    m_mvwShow->setRoom(contentsRect().size());
+    m_mvwShow->showNearestGrid(roundHalfEven(outer.Height / kTwipsPerMonthRow),
+                               roundHalfEven(outer.Width / kTwipsPerMonthColumn));
     m_mvwShow->adjustSize();
 }
 
