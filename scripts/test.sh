@@ -16,6 +16,7 @@ scripts/desktop.sh build/tests/forms/test_forms
 scripts/desktop.sh tests/desktop/placement_roundtrip.sh build/bin/tamcal
 scripts/desktop.sh --no-wm tests/desktop/placement_roundtrip.sh build/bin/tamcal
 scripts/desktop.sh tests/desktop/browse_months.sh build/bin/tamcal
+scripts/desktop.sh tests/desktop/second_copy.sh build/bin/tamcal
 scripts/build.sh build-asan -DTAMCAL_SANITIZE=ON -DTAMCAL_GUI=OFF -DTAMCAL_BENCH=OFF \
     -DTAMCAL_WERROR=ON
 ctest --test-dir build-asan --output-on-failure --timeout 300

@@ -19,6 +19,7 @@
 #include "widgets/monthgrid.h"
 #include "widgets/monthview.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -213,6 +214,15 @@ frmSettings *frmCalView::mnuCalSettings_Click()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
+}
+
+void frmCalView::bringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    QWidget *front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    front->raise();
+    front->activateWindow();
 }
 
 bool frmCalView::hasPicture() const
