@@ -38,9 +38,13 @@ RunningCopy::RunningCopy(const std::string &profilePath, QObject *parent)
         QCryptographicHash::hash(canonicalProfilePath(profilePath), QCryptographicHash::Sha256)
             .toHex()
             .left(kHashDigits);
-    const QDir runtime(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-    m_socketPath = runtime.filePath("tamcal-" + QString::fromLatin1(hash));
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // The runtime folder is the person's alone (mode 0700), which keeps the
+    // socket from everyone else; without one, no socket is made and every copy
+    // runs on its own. The socket is bound there directly: one bound elsewhere
+    // and moved in would silently replace a running copy's.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        m_socketPath = QDir(runtime).filePath("tamcal-" + QString::fromLatin1(hash));
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection())
             answer(socket);
@@ -52,12 +56,19 @@ QString RunningCopy::socketPath() const
     return m_socketPath;
 }
 
+bool RunningCopy::reaches(QLocalSocket &socket) const
+{
+    if (m_socketPath.isEmpty())
+        return false;
+    socket.connectToServer(m_socketPath);
+    return socket.waitForConnected(kAnswerMs);
+}
+
 RunningCopy::Answer RunningCopy::askToShow() const
 {
     QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
     // A socket that nobody listens on refuses at once: no copy runs.
-    if (!socket.waitForConnected(kAnswerMs))
+    if (!reaches(socket))
         return Answer::None;
     socket.write(kShowRequest);
     if (!socket.waitForBytesWritten(kAnswerMs))
@@ -72,11 +83,15 @@ RunningCopy::Answer RunningCopy::askToShow() const
 bool RunningCopy::listen(std::function<void()> show)
 {
     m_show = std::move(show);
+    if (m_socketPath.isEmpty())
+        return false;
     if (m_server->listen(m_socketPath))
         return true;
-    // Nobody answered on it (askToShow came first), so the socket is a dead
-    // copy's: it goes, and this copy takes its place.
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
+    // A socket that takes no connection is a dead copy's: it goes, and this
+    // copy takes its place. One that does belongs to a copy started a moment
+    // ago, and stays.
+    QLocalSocket probe;
+    if (m_server->serverError() != QAbstractSocket::AddressInUseError || reaches(probe))
         return false;
     QLocalServer::removeServer(m_socketPath);
     return m_server->listen(m_socketPath);

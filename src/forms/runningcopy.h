@@ -27,7 +27,7 @@ public:
     explicit RunningCopy(const std::string &profilePath, QObject *parent = nullptr);
 
     // Where the socket is: the person's runtime folder, under a name made from a
-    // hash of the profile's canonical path.
+    // hash of the profile's canonical path; empty without a runtime folder.
     QString socketPath() const;
 
     // Asks a copy running on the profile to bring its calendar to the front.
@@ -39,6 +39,8 @@ public:
     bool listen(std::function<void()> show);
 
 private:
+    // Connects `socket` to the copy listening on the profile's socket, if any.
+    bool reaches(QLocalSocket &socket) const;
     void answer(QLocalSocket *socket);
 
     QString m_socketPath;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,13 +82,27 @@ TEST_F(RunningCopyTest, OneDiaryOneSocketInTheRuntimeFolder)
 }
 
 // A copy killed outright leaves its socket behind: nobody answers on it, and
-// the next copy takes its place.
-TEST_F(RunningCopyTest, ADeadCopysSocketIsTakenOver)
+// the next copy takes its place. A socket a live copy listens on stays its own.
+TEST_F(RunningCopyTest, OnlyADeadCopysSocketIsTakenOver)
 {
-    RunningCopy copy(profile("diary/tamcal.ini"));
-    leaveDeadSocket(copy.socketPath());
-    EXPECT_EQ(copy.askToShow(), RunningCopy::Answer::None);
-    EXPECT_TRUE(copy.listen([] {}));
+    {
+        SCOPED_TRACE("dead");
+        RunningCopy copy(profile("diary/tamcal.ini"));
+        leaveDeadSocket(copy.socketPath());
+        EXPECT_EQ(copy.askToShow(), RunningCopy::Answer::None);
+        EXPECT_TRUE(copy.listen([] {}));
+    }
+    {
+        SCOPED_TRACE("live");
+        RunningCopy copy(profile("diary/other.ini"));
+        QLocalServer live;
+        ASSERT_TRUE(live.listen(copy.socketPath()));
+        EXPECT_FALSE(copy.listen([] {}));
+        QLocalSocket caller;
+        caller.connectToServer(copy.socketPath());
+        EXPECT_TRUE(caller.waitForConnected(1000));
+        EXPECT_TRUE(live.waitForNewConnection(1000)) << "the live copy lost its socket";
+    }
 }
 
 // A copy that holds the socket but never answers is given up on in time.
