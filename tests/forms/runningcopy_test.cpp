@@ -4,9 +4,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 
 namespace {
 
@@ -82,39 +83,38 @@ TEST_F(RunningCopyTest, OneDiaryOneSocketInTheRuntimeFolder)
 }
 
 // A copy killed outright leaves its socket behind: nobody answers on it, and
-// the next copy takes its place. A socket a live copy listens on stays its own.
-TEST_F(RunningCopyTest, OnlyADeadCopysSocketIsTakenOver)
-{
-    {
-        SCOPED_TRACE("dead");
-        RunningCopy copy(profile("diary/tamcal.ini"));
-        leaveDeadSocket(copy.socketPath());
-        EXPECT_EQ(copy.askToShow(), RunningCopy::Answer::None);
-        EXPECT_TRUE(copy.listen([] {}));
-    }
-    {
-        SCOPED_TRACE("live");
-        RunningCopy copy(profile("diary/other.ini"));
-        QLocalServer live;
-        ASSERT_TRUE(live.listen(copy.socketPath()));
-        EXPECT_FALSE(copy.listen([] {}));
-        QLocalSocket caller;
-        caller.connectToServer(copy.socketPath());
-        EXPECT_TRUE(caller.waitForConnected(1000));
-        EXPECT_TRUE(live.waitForNewConnection(1000)) << "the live copy lost its socket";
-    }
-}
-
-// A copy that holds the socket but never answers is given up on in time.
-TEST_F(RunningCopyTest, ACopyThatDoesNotAnswerIsNotWaitedForLong)
+// the next copy takes its place.
+TEST_F(RunningCopyTest, ADeadCopysSocketIsTakenOver)
 {
     RunningCopy copy(profile("diary/tamcal.ini"));
-    QLocalServer silent;
-    ASSERT_TRUE(silent.listen(copy.socketPath()));
+    leaveDeadSocket(copy.socketPath());
+    EXPECT_EQ(copy.askToShow(), RunningCopy::Answer::None);
+    EXPECT_TRUE(copy.listen([] {}));
+}
+
+// The running copy answers a later one by bringing its calendar forward, from
+// its event loop; a copy whose event loop does not run (a hung one) is given
+// up on in time, and keeps its socket.
+TEST_F(RunningCopyTest, TheRunningCopyAnswersAndAHungOneIsNotWaitedForLong)
+{
+    RunningCopy running(profile("diary/tamcal.ini"));
+    int shown = 0;
+    ASSERT_TRUE(running.listen([&shown] { ++shown; }));
+    RunningCopy later(profile("diary/tamcal.ini"));
+    EXPECT_FALSE(later.listen([] {})) << "a live copy's socket was taken over";
+
+    auto asked = std::async(std::launch::async, [&later] { return later.askToShow(); });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&asked] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        10000));
+    EXPECT_EQ(asked.get(), RunningCopy::Answer::Shown);
+    EXPECT_EQ(shown, 1);
+
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(copy.askToShow(), RunningCopy::Answer::NoAnswer);
+    EXPECT_EQ(later.askToShow(), RunningCopy::Answer::NoAnswer);
     EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace
