@@ -19,6 +19,7 @@ scripts/desktop.sh --no-wm tests/desktop/placement_roundtrip.sh build/bin/tamcal
 scripts/desktop.sh tests/desktop/browse_months.sh build/bin/tamcal
 scripts/desktop.sh tests/desktop/renamed_profile.sh build/bin/tamcal
 tests/sync/syncthing_conflict.sh build/bin/tamcal
+scripts/desktop.sh tests/desktop/second_copy.sh build/bin/tamcal
 scripts/build.sh build-asan -DTAMCAL_SANITIZE=ON -DTAMCAL_GUI=OFF -DTAMCAL_BENCH=OFF \
     -DTAMCAL_WERROR=ON
 ctest --test-dir build-asan --output-on-failure --timeout 300

@@ -22,6 +22,7 @@
 #include "widgets/monthgrid.h"
 #include "widgets/monthview.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -254,6 +255,15 @@ frmSettings *frmCalView::mnuCalSettings_Click()
     return dialog;
 }
 
+void frmCalView::bringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    QWidget *front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    front->raise();
+    front->activateWindow();
+}
+
 bool frmCalView::hasPicture() const
 {
     return !m_picture1.isNull();
@@ -444,9 +454,12 @@ void frmCalView::Form_Resize()
         tamcal::applyPlacement(*this, normal);
         QCoreApplication::processEvents();
     }
+    // A grid the window can't hold gives way to the nearest one it can, so a
+    // bigger window never shows fewer months than a smaller one.
     const tamcal::Placement outer = tamcal::windowPlacement(*this);
-    m_mvwShow->setMonthRows(roundHalfEven(outer.Height / kTwipsPerMonthRow));
-    m_mvwShow->setMonthColumns(roundHalfEven(outer.Width / kTwipsPerMonthColumn));
+    m_mvwShow->setRoom(contentsRect().size());
+    m_mvwShow->showNearestGrid(roundHalfEven(outer.Height / kTwipsPerMonthRow),
+                               roundHalfEven(outer.Width / kTwipsPerMonthColumn));
     m_mvwShow->adjustSize();
 }
 

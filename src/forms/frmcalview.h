@@ -55,6 +55,10 @@ public:
     // Marks the days of the month that holds the calendar's current value.
     void ReloadDayDots();
 
+    // Shows the calendar in front of the other windows of the desktop, or the
+    // dialog that waits for an answer over it.
+    void bringToFront();
+
     // The day editor, created on first use.
     frmDayEdit &dayEditor();
 

@@ -10,6 +10,7 @@
 #include "profile/safetycopy.h"
 #include "profile/settings.h"
 #include "profile/userprompt.h"
+#include "report/reportdocument.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -78,10 +79,10 @@ QString backupsNote()
 
 frmSettings::frmSettings(frmCalView &calView, tamcal::UserPrompt &prompt)
     : QDialog(&calView), m_calView(calView), m_prompt(prompt),
-      m_chkUsePass(new QCheckBox("Use a &password")),
-      m_btnChangePassword(new QPushButton("C&hange Password...")),
-      m_chkOlderForm(new QCheckBox("Compatible with &older versions")),
-      m_chkDoPopup(new QCheckBox("Open &today's note at start-up")), m_imgPreview(new QLabel),
+      m_chkUsePass(new QCheckBox("&Use a password")),
+      m_btnChangePassword(new QPushButton("Change &Password...")),
+      m_chkOlderForm(new QCheckBox("Compatible with ol&der versions")),
+      m_chkDoPopup(new QCheckBox("Open today's note at &start-up")), m_imgPreview(new QLabel),
       m_lblPicture(new QLabel), m_txtViewTitle(new QLineEdit), m_spnBackups(new QSpinBox),
       m_lblBackupsNote(new QLabel)
 {
@@ -142,7 +143,7 @@ QWidget *frmSettings::buildProtection()
 QWidget *frmSettings::buildBackground()
 {
     auto *group = new QGroupBox("Background picture");
-    auto *btnBrowse = new QPushButton("&Choose...");
+    auto *btnBrowse = new QPushButton("C&hoose...");
     auto *btnNone = new QPushButton("&None");
     btnBrowse->setObjectName("btnBrowse");
     btnNone->setObjectName("btnNone");
@@ -173,7 +174,8 @@ QWidget *frmSettings::buildReport()
     auto *layout = new QFormLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
     m_txtViewTitle->setObjectName("txtViewTitle");
-    m_txtViewTitle->setPlaceholderText("Made from the version");
+    // An empty box keeps the title that every report gets while none is chosen.
+    m_txtViewTitle->setPlaceholderText(fromProfile(tamcal::defaultReportTitle()));
     m_spnBackups->setObjectName("spnBackups");
     m_spnBackups->setRange(0, kMostBackups);
     m_spnBackups->setSpecialValueText("Off");
@@ -283,18 +285,32 @@ bool frmSettings::writeSettings()
     return bool(written);
 }
 
-// A progress dialog that shows once a conversion has run kProgressDelay.
+// The progress window of one conversion. It is made at the first news of
+// progress, when every question has been asked and answered, so that no question
+// opens under it; it shows once the conversion has run kProgressDelay and
+// closes as soon as the conversion is over.
 tamcal::ConversionProgress frmSettings::progressBar()
 {
+    auto dialog = std::make_shared<std::unique_ptr<QProgressDialog>>();
+    return [this, dialog](std::size_t done, std::size_t total) {
+        if (done >= total) {
+            dialog->reset();
+            return;
+        }
+        if (!*dialog)
+            *dialog = conversionWindow();
+        (*dialog)->setMaximum(int(total));
+        (*dialog)->setValue(int(done));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+}
+
+std::unique_ptr<QProgressDialog> frmSettings::conversionWindow()
+{
     auto dialog =
-        std::make_shared<QProgressDialog>("Converting the notes...", QString(), 0, 1, this);
+        std::make_unique<QProgressDialog>("Converting the notes...", QString(), 0, 1, this);
     dialog->setObjectName("prbConversion");
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(kProgressDelay);
-    dialog->setAutoClose(true);
-    return [dialog](std::size_t done, std::size_t total) {
-        dialog->setMaximum(int(total));
-        dialog->setValue(int(done));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    return dialog;
 }

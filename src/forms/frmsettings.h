@@ -5,11 +5,13 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
 class QSpinBox;
 class frmCalView;
@@ -47,6 +49,7 @@ private:
     bool applyProtectedForm(bool switchesProtection);
     bool writeSettings();
     tamcal::ConversionProgress progressBar();
+    std::unique_ptr<QProgressDialog> conversionWindow();
 
     frmCalView &m_calView;
     tamcal::UserPrompt &m_prompt;

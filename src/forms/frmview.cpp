@@ -31,7 +31,6 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -237,6 +236,10 @@ void frmView::buildOutputMenu()
     menu->setObjectName("mnuOutput");
     menu->addAction(m_mnuSavePdf);
     menu->addAction(m_mnuPrint);
+    // Opened from the keyboard, the menu starts on its first choice, so that
+    // Return takes it as it does in a menu bar.
+    connect(menu, &QMenu::aboutToShow, menu,
+            [menu] { menu->setActiveAction(menu->actions().value(0)); });
     m_btnOutput->setObjectName("btnOutput");
     m_btnOutput->setMenu(menu);
     m_btnOutput->setPopupMode(QToolButton::InstantPopup);
@@ -399,7 +402,7 @@ void frmView::setOutputBusy(bool isBusy)
 
 void frmView::mnuSavePdf_Click()
 {
-    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QDir folder(tamcal::proposedPdfFolder());
     const QString path = QFileDialog::getSaveFileName(
         this, "Save as PDF", folder.filePath(tamcal::proposedPdfName(m_reportBegin, m_reportEnd)),
         "PDF files (*.pdf)");

@@ -1,8 +1,11 @@
 #include "forms/reportoutput.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMarginsF>
 #include <QPageSize>
+#include <QStandardPaths>
 
 namespace tamcal {
 
@@ -26,6 +29,12 @@ QString proposedPdfName(QDate begin, QDate end)
 {
     const QString format = "yyyy-MM-dd";
     return "TamCal " + begin.toString(format) + " to " + end.toString(format) + ".pdf";
+}
+
+QString proposedPdfFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 } // namespace tamcal

@@ -254,14 +254,16 @@ Conversion convertNotes(const NoteSecret &from, const std::optional<NoteSecret> 
         ++result.converted;
     }
     result.isRefused = !from.password().empty() && protectedCount > 0 && openedByFrom == 0;
-    if (result.isRefused || !settingChanges)
-        return result;
-    std::sort(result.unreadableDays.begin(), result.unreadableDays.end());
-    for (auto &change : *settingChanges)
-        changes.push_back(std::move(change));
-    result.written = WriteIniBatch(changes, AppSettings.IniPath);
-    if (result.written)
-        keepRunInStep(to);
+    if (!result.isRefused && settingChanges) {
+        std::sort(result.unreadableDays.begin(), result.unreadableDays.end());
+        for (auto &change : *settingChanges)
+            changes.push_back(std::move(change));
+        result.written = WriteIniBatch(changes, AppSettings.IniPath);
+        if (result.written)
+            keepRunInStep(to);
+    }
+    // Done, whatever came of it: what the person is told next must not open
+    // under a progress window.
     if (progress)
         progress(entries.size(), entries.size());
     return result;

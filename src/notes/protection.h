@@ -13,7 +13,8 @@ namespace tamcal {
 
 class UserPrompt;
 
-// Called now and then while notes are converted: how many of `total` are done.
+// Called now and then while notes are converted: how many of `total` are done;
+// last with `done` equal to `total` once the conversion is over, whatever came of it.
 using ConversionProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // What converting the stored notes came to. `written` fails when the profile

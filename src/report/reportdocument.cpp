@@ -40,10 +40,7 @@ short reportDayCount(const std::string &begin, std::string &end)
 std::string reportTitle()
 {
     std::string title = IniAccess("Main", "ViewTitle", std::string(), false);
-    if (title.empty())
-        title = "Tam Calendar Version " + std::to_string(TAMCAL_VERSION_MAJOR) + "." +
-                std::to_string(TAMCAL_VERSION_MINOR);
-    return title;
+    return title.empty() ? defaultReportTitle() : title;
 }
 
 void addLines(std::string &document, std::initializer_list<std::string_view> lines)
@@ -447,6 +444,12 @@ bool isReportRangeTooLong(const std::string &begin, const std::string &end)
     short count = 0;
     const auto [last, error] = std::from_chars(text.data(), text.data() + text.size(), count);
     return error == std::errc::result_out_of_range;
+}
+
+std::string defaultReportTitle()
+{
+    return "Tam Calendar Version " + std::to_string(TAMCAL_VERSION_MAJOR) + "." +
+           std::to_string(TAMCAL_VERSION_MINOR);
 }
 
 std::string BuildReport(const std::string &begin, std::string &end, bool scripts, short &size,

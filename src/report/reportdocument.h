@@ -25,6 +25,9 @@ inline constexpr int kReportDayCountLimit = 32767;
 // 16 bits): such a range would come out as a report of its begin day alone.
 bool isReportRangeTooLong(const std::string &begin, const std::string &end);
 
+// The title of a report while the profile keeps none (its ViewTitle is empty).
+std::string defaultReportTitle();
+
 // Writes the report of the loaded days to AppFolder + "TamCalendar.htm", one
 // month table per month, and returns its path; empty when the begin is no date
 // and nothing was written, or when the person chose Abort at a write error. A size of 0 becomes 10

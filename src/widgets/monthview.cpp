@@ -25,7 +25,14 @@ using monthgrid::monthsBetween;
 
 namespace {
 
+// The most months of a view that has no room given.
 constexpr int kMaxMonths = 12;
+
+// How many months of `month` pixels fit in `room` pixels side by side; one at least.
+int mostThatFit(int room, int month)
+{
+    return std::max(1, room / std::max(1, month));
+}
 
 // The dates the calendar accepts, as the platform's month calendar does.
 QDate firstAllowedDate()
@@ -135,6 +142,28 @@ bool MonthView::setMonthRows(int vNewValue)
 bool MonthView::setMonthColumns(int vNewValue)
 {
     return setLayout(m_rows, vNewValue);
+}
+
+void MonthView::setRoom(const QSize &room)
+{
+    m_room = room;
+}
+
+void MonthView::showNearestGrid(int rows, int columns)
+{
+    const int nearestRows = std::clamp(rows, 1, mostRows());
+    setLayout(nearestRows, std::clamp(columns, 1, mostColumns(nearestRows)));
+}
+
+int MonthView::mostRows() const
+{
+    return m_room.isEmpty() ? kMaxMonths : mostThatFit(m_room.height(), m_geometry.month.height());
+}
+
+int MonthView::mostColumns(int rows) const
+{
+    return m_room.isEmpty() ? kMaxMonths / rows
+                            : mostThatFit(m_room.width(), m_geometry.month.width());
 }
 
 bool MonthView::DayBold(const QDate &date) const
@@ -334,7 +363,7 @@ bool MonthView::coversMonthOf(const QDate &date) const
 
 bool MonthView::setLayout(int rows, int columns)
 {
-    if (rows < 1 || columns < 1 || rows * columns > kMaxMonths)
+    if (rows < 1 || rows > mostRows() || columns < 1 || columns > mostColumns(rows))
         return false;
     if (rows == m_rows && columns == m_columns)
         return true;

@@ -41,9 +41,16 @@ public:
 
     int MonthRows() const;
     int MonthColumns() const;
-    // Both reject 0 and layouts of more than 12 months, keeping the old value.
+    // Both reject 0 and grids that do not fit the room, keeping the old value.
     bool setMonthRows(int vNewValue);
     bool setMonthColumns(int vNewValue);
+    // The space in pixels that the months may fill: a grid fits when its rows
+    // and its columns fit, and one month always does. Without a room (an empty
+    // size, the start) a grid fits when it holds 12 months at most.
+    void setRoom(const QSize &room);
+    // Shows the grid nearest to rows x columns that fits the room: rows, then
+    // columns, each brought within one and the most that fit.
+    void showNearestGrid(int rows, int columns);
 
     bool DayBold(const QDate &date) const;
     // Fails (returns false, changes nothing) for a date whose month is not shown
@@ -133,6 +140,8 @@ private:
     bool coversMonthOf(const QDate &date) const;
 
     bool setLayout(int rows, int columns);
+    int mostRows() const;
+    int mostColumns(int rows) const;
     void scrollMonths(int delta);
     void ensureInWholeMonths(const QDate &date);
     void select(const QDate &anchor, const QDate &value);
@@ -151,6 +160,7 @@ private:
     void paintTodayFrame(QPainter &painter, const QRect &rect, const QColor &colour) const;
 
     Geometry m_geometry;
+    QSize m_room;
     int m_rows = 1;
     int m_columns = 1;
     QDate m_firstMonth; // the 1st of the first month shown

@@ -17,7 +17,10 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -442,15 +445,72 @@ TEST_F(CalendarWindow, MonthGridFollowsTheWindowSize)
     EXPECT_EQ(mvwShow().MonthRows(), 4);
     EXPECT_EQ(mvwShow().MonthColumns(), 3);
 
-    // 1050 twips high gives 0 rows, which the calendar refuses.
+    // 1050 twips high gives 0 rows: one row is the nearest the calendar shows.
     resizeOuter(window, QSize(200, 70));
-    EXPECT_EQ(mvwShow().MonthRows(), 4);
+    EXPECT_EQ(mvwShow().MonthRows(), 1);
     EXPECT_EQ(mvwShow().MonthColumns(), 1);
 
-    // Halves go to the even number: 9675 twips is 4.5 rows, 4800 is 1.5 columns.
-    resizeOuter(window, QSize(320, 645));
+    // Halves go to the even number: 9675 twips is 4.5 rows, 19200 is 5.5 columns.
+    resizeOuter(window, QSize(1280, 645));
     EXPECT_EQ(mvwShow().MonthRows(), 4);
-    EXPECT_EQ(mvwShow().MonthColumns(), 2);
+    EXPECT_EQ(mvwShow().MonthColumns(), 6);
+}
+
+// Where the window holds fewer months than its size asks for, the calendar
+// shows the grid nearest to it that the window holds, never an older one: a
+// bigger window never shows fewer months. A restart at a size shows what a
+// resize to it shows.
+TEST_F(CalendarWindow, ShowsTheNearestGridTheWindowHolds)
+{
+    struct Case
+    {
+        const char *name;
+        QSize outer;       // pixels, frame included
+        int rows, columns; // what the size asks for: 2150 and 3200 twips each
+    };
+    const std::vector<Case> cases{
+        {"big", {1270, 990}, 7, 6},
+        {"800 x 600", {800, 600}, 4, 4},
+        {"default", {422, 471}, 3, 2},
+    };
+    const auto expectNearest = [this](const Case &c) {
+        const QSize month = mvwShow().monthRect(0).size();
+        const QSize room = calendar->contentsRect().size();
+        const int rows = mvwShow().MonthRows();
+        const int columns = mvwShow().MonthColumns();
+        EXPECT_LE(mvwShow().geometry().bottom(), room.height()) << "rows beyond the window";
+        EXPECT_LE(mvwShow().geometry().right(), room.width()) << "columns beyond the window";
+        EXPECT_TRUE(rows == c.rows ||
+                    (rows < c.rows && (rows + 1) * month.height() > room.height()))
+            << rows << " rows where " << c.rows << " were asked for";
+        EXPECT_TRUE(columns == c.columns ||
+                    (columns < c.columns && (columns + 1) * month.width() > room.width()))
+            << columns << " columns where " << c.columns << " were asked for";
+    };
+    std::map<std::string, std::pair<int, int>> grids;
+    frmCalView &window = start();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        resizeOuter(window, c.outer);
+        expectNearest(c);
+        grids[c.name] = {mvwShow().MonthRows(), mvwShow().MonthColumns()};
+    }
+    EXPECT_EQ(grids["default"], std::pair(3, 2));
+    EXPECT_GT(grids["big"].first * grids["big"].second, 12) << "a big window shows more than 12";
+    EXPECT_GE(grids["800 x 600"].second, 3);
+
+    window.showMaximized();
+    QCoreApplication::processEvents();
+    settleSize(window);
+    EXPECT_EQ(std::pair(mvwShow().MonthRows(), mvwShow().MonthColumns()), std::pair(4, 3));
+
+    SCOPED_TRACE("restart at 800 x 600");
+    resizeOuter(window, cases[1].outer);
+    window.close();
+    start();
+    settleSize(*calendar);
+    expectNearest(cases[1]);
+    EXPECT_EQ(std::pair(mvwShow().MonthRows(), mvwShow().MonthColumns()), grids["800 x 600"]);
 }
 
 TEST_F(CalendarWindow, TilesTheBackgroundPictureAtItsOwnSize)

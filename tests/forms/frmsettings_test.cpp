@@ -1,15 +1,22 @@
 #include "diaryfixture.h"
 
+#include "forms/frmpassword.h"
 #include "forms/frmsettings.h"
 #include "notes/storedform.h"
 #include "profile/inifile.h"
+#include "report/fakereporthost.h"
+#include "report/reportdocument.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -52,6 +59,101 @@ protected:
         EXPECT_TRUE(image.save(path));
         return path;
     }
+};
+
+// A person answering the real password dialogs one after another at a person's
+// pace: each dialog is read for a while before the password is typed into it,
+// key by key, through the window as the desktop delivers keys. What each dialog
+// showed is kept. A dialog that takes no typing is a frozen program: the person
+// then closes every dialog left, so that the test ends.
+class PasswordTyper
+{
+public:
+    struct Seen
+    {
+        QString title;
+        bool isProgressShown = false;
+        bool tookTyping = false;
+    };
+
+    explicit PasswordTyper(std::vector<QString> typed) : m_typed(std::move(typed))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { look(); });
+        m_poll.start(kLookEveryMs);
+    }
+
+    std::vector<Seen> seen;
+
+private:
+    // A person's few seconds per dialog: two of them outlast the four seconds
+    // after which a progress window shows on its own.
+    static constexpr int kReadingMs = 2500;
+    static constexpr int kLookEveryMs = 50;
+    static constexpr int kKeyMs = 15;
+
+    static frmPassword *shownDialog()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<frmPassword *>(window); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    static bool isProgressShown()
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](QWidget *window) {
+            return qobject_cast<QProgressDialog *>(window) && window->isVisible();
+        });
+    }
+
+    void look()
+    {
+        frmPassword *dialog = shownDialog();
+        if (!dialog || dialog == m_answered) {
+            m_reading.invalidate();
+            return;
+        }
+        if (!m_reading.isValid())
+            m_reading.start();
+        if (m_reading.elapsed() < kReadingMs)
+            return;
+        m_poll.stop();
+        m_reading.invalidate();
+        answer(*dialog);
+        m_poll.start(kLookEveryMs);
+    }
+
+    void answer(frmPassword &dialog)
+    {
+        m_answered = &dialog;
+        const QString typed = seen.size() < m_typed.size() ? m_typed[seen.size()] : QString();
+        Seen now{dialog.windowTitle(), isProgressShown(), false};
+        QWindow *window = dialog.windowHandle();
+        for (const QChar key : typed)
+            QTest::keyClick(window, key.toLatin1(), Qt::NoModifier, kKeyMs);
+        now.tookTyping = dialog.password() == typed && !typed.isEmpty();
+        seen.push_back(now);
+        if (now.tookTyping)
+            QTest::keyClick(window, Qt::Key_Return);
+        else
+            giveUp();
+    }
+
+    static void giveUp()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(window);
+                dialog && dialog->isVisible() && !qobject_cast<frmSettings *>(dialog))
+                dialog->reject();
+        }
+    }
+
+    std::vector<QString> m_typed;
+    QTimer m_poll;
+    QElapsedTimer m_reading;
+    QPointer<frmPassword> m_answered;
 };
 
 TEST_F(SettingsWindow, OkWritesAtOnceAndTheExitWritesTheSame)
@@ -302,6 +404,133 @@ TEST_F(SettingsWindow, ProtectionTurnedOnWithTheOlderFormTakesThatForm)
         CryptText("Secretone", "Secret"));
     EXPECT_EQ(mainValue("OlderForm"), "True");
     EXPECT_EQ(mainValue("KeySalt"), "<absent>");
+}
+
+// The person's way to protection, at a person's pace, with the real dialogs:
+// every password is asked and answered, each in a dialog that takes the typing,
+// before any progress window opens; then the notes are converted.
+TEST_F(SettingsWindow, EveryPasswordIsAnsweredBeforeTheNotesAreConverted)
+{
+    struct Case
+    {
+        const char *name;
+        std::string before; // the password in use; none without protection
+        const char *action;
+        std::vector<QString> typed;
+        std::vector<QString> titles;
+    };
+    const std::vector<Case> cases{
+        {"protection on",
+         "",
+         "chkUsePass",
+         {"Secret", "Secret"},
+         {"Enter New Password", "Enter Password Again"}},
+        {"password changed",
+         "Secret",
+         "btnChangePassword",
+         {"Secret", "Other", "Other"},
+         {"Enter Password", "Enter New Password", "Enter Password Again"}},
+        {"protection off", "Secret", "chkUsePass", {"Secret"}, {"Enter Password"}},
+    };
+    const QDate day(2004, 7, 4);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        writeProfile(
+            "[Main]\r\nUsePass=" + std::string(c.before.empty() ? "False" : "True") +
+            "\r\nKeyOperations=1\r\nKeyMemory=8192\r\n[Days]\r\n" + *dayKey(displayDateOf(day)) +
+            "=" +
+            (c.before.empty() ? HexCode("one", false) : CryptText(c.before + "one", c.before)) +
+            "\r\n");
+        // The calendar with its own prompt: real dialogs, as a person meets them.
+        calendar = std::make_unique<frmCalView>(executablePath());
+        calendar->Form_Load();
+        settle(*calendar);
+        frmSettings &dialog = *calendar->mnuCalSettings_Click();
+        settle(dialog);
+        PasswordTyper person(c.typed);
+        if (std::string(c.action) == "chkUsePass")
+            control<QCheckBox>(dialog, "chkUsePass").toggle();
+        else
+            click(dialog, c.action);
+        if (dialog.isVisible())
+            click(dialog, "btnOK");
+
+        std::vector<QString> titles;
+        for (const auto &seen : person.seen) {
+            SCOPED_TRACE(seen.title.toStdString());
+            titles.push_back(seen.title);
+            EXPECT_FALSE(seen.isProgressShown) << "a progress window stood over the question";
+            EXPECT_TRUE(seen.tookTyping) << "the question took no typing";
+        }
+        EXPECT_EQ(titles, c.titles);
+        const bool isOn = std::string(c.name) != "protection off";
+        EXPECT_EQ(mainValue("UsePass"), isOn ? "True" : "False");
+        CurrentPassword = isOn ? c.typed.back().toStdString() : std::string();
+        EXPECT_EQ(storedNote(day), "one");
+        calendar->close();
+    }
+}
+
+// Alt and a letter reach each control of the window, and no letter reaches two.
+TEST_F(SettingsWindow, EveryControlHasAnAccessKeyOfItsOwn)
+{
+    start();
+    frmSettings &dialog = openSettings();
+    const auto accessKey = [](const QString &caption) {
+        const QString plain = QString(caption).replace("&&", "");
+        const auto at = plain.indexOf('&');
+        return at >= 0 && at + 1 < plain.size() ? plain.at(at + 1).toUpper() : QChar();
+    };
+    std::map<QWidget *, QChar> keys;
+    for (auto *button : dialog.findChildren<QAbstractButton *>())
+        keys[button] = accessKey(button->text());
+    for (auto *label : dialog.findChildren<QLabel *>()) {
+        if (label->buddy())
+            keys[label->buddy()] = accessKey(label->text());
+    }
+    std::map<QChar, QString> owners;
+    for (auto *control : dialog.findChildren<QWidget *>()) {
+        const bool isControl = qobject_cast<QAbstractButton *>(control) ||
+                               qobject_cast<QLineEdit *>(control) ||
+                               qobject_cast<QSpinBox *>(control);
+        // OK answers Return and Cancel Escape; the box's own line is the spin box's.
+        if (!isControl || control->objectName() == "btnOK" ||
+            control->objectName() == "btnCancel" || control->parentWidget()->inherits("QSpinBox"))
+            continue;
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QChar key = keys[control];
+        ASSERT_FALSE(key.isNull()) << "no access key";
+        EXPECT_TRUE(owners.emplace(key, control->objectName()).second)
+            << "Alt+" << QString(key).toStdString() << " is " << owners[key].toStdString()
+            << "'s too";
+    }
+    for (const char *name : {"btnOK", "btnCancel"}) {
+        const QChar key = keys[&control<QPushButton>(dialog, name)];
+        if (!key.isNull()) {
+            EXPECT_FALSE(owners.contains(key))
+                << name << " shares Alt+" << QString(key).toStdString();
+        }
+    }
+}
+
+// An empty title box shows, greyed, the title that a report then gets.
+TEST_F(SettingsWindow, TheEmptyTitleShowsTheTitleAReportGets)
+{
+    writeProfile("[Days]\r\n" + noteLine(QDate(2004, 7, 4), "one"));
+    start();
+    const QString shown = control<QLineEdit>(openSettings(), "txtViewTitle").placeholderText();
+    FakeReportHost host;
+    std::string end = "07/04/2004";
+    LoadReportDays("07/04/2004", end, host);
+    short size = 10;
+    const std::string report = folder.filePath("report.htm").toStdString();
+    ASSERT_EQ(BuildReportFile(report, "07/04/2004", end, false, size, host), report);
+    QFile file(QString::fromStdString(report));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray html = file.readAll();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(html.contains(("<H2>" + shown + "</H2>").toLatin1()));
 }
 
 } // namespace

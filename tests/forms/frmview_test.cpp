@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
@@ -17,8 +18,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
 
@@ -718,6 +721,59 @@ TEST_F(ReportOutput, SaveAsPdfWritesTheReportOnTheLocalesPaper)
     }
     EXPECT_EQ(tamcal::proposedPdfName({2004, 3, 1}, {2004, 3, 31}),
               "TamCal 2004-03-01 to 2004-03-31.pdf");
+}
+
+// The output menu opened from the keyboard takes Return at once, and "Save as
+// PDF..." offers the documents folder, or the home folder when there is none.
+TEST_F(ReportOutput, SaveAsPdfFromTheKeyboardOffersTheDocumentsFolder)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+    });
+    const QString newHome = folder.filePath("home");
+    ASSERT_TRUE(QDir().mkpath(newHome));
+    qputenv("HOME", QFile::encodeName(newHome));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath("home/.config")));
+    showReport({2004, 3, 1}, {2004, 3, 31});
+    const struct
+    {
+        const char *name;
+        const char *made; // a folder made in the home folder first
+        QString offered;
+    } cases[] = {
+        {"no documents folder", nullptr, newHome},
+        {"a documents folder", "Documents", newHome + "/Documents"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.made) {
+            ASSERT_TRUE(QDir(newHome).mkdir(c.made));
+        }
+        bool isReturnTaken = false;
+        QString offered;
+        QTimer::singleShot(200, [&] {
+            QWidget *menu = QApplication::activePopupWidget();
+            if (!menu)
+                return;
+            tamcal::test::whenModal([&](QWidget *modal) {
+                isReturnTaken = true;
+                if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+                    offered = dialog->directory().absolutePath();
+                static_cast<QDialog *>(modal)->reject();
+            });
+            QTest::keyClick(menu, Qt::Key_Return);
+            // A menu that did not take Return is closed, so that the test ends.
+            QTimer::singleShot(1000, menu, &QWidget::close);
+        });
+        auto *button = child<QToolButton>("btnOutput");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_TRUE(waitUntil([&] { return isReturnTaken; }, 2000)) << "Return did nothing";
+        EXPECT_EQ(offered, c.offered);
+    }
 }
 
 TEST_F(ReportOutput, OutputWaitsForAReportAndAFailureIsToldWithItsReason)

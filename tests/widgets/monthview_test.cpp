@@ -145,6 +145,43 @@ TEST_F(MonthViewTest, RejectsLayoutsItCannotShow)
     EXPECT_EQ(shownMonths.count(), 2);
 }
 
+// Given a room, the calendar takes the grid nearest to the one asked for that
+// fits it, more than 12 months where they fit; one month always shows.
+TEST_F(MonthViewTest, TakesTheNearestGridThatFitsItsRoom)
+{
+    const QSize month = view.monthRect(0).size();
+    const struct
+    {
+        const char *name;
+        QSize room; // in months, and a little air
+        int askedRows, askedColumns;
+        int rows, columns;
+    } cases[] = {
+        {"fits as asked", {3, 4}, 3, 2, 3, 2},
+        {"too many rows", {6, 2}, 7, 6, 2, 6},
+        {"too many of both", {4, 3}, 7, 6, 3, 4},
+        {"more than 12 months", {6, 5}, 5, 6, 5, 6},
+        {"none asked", {6, 5}, 0, 0, 1, 1},
+        {"a room smaller than a month", {0, 0}, 2, 2, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSize room(c.room.width() * month.width() + 5, c.room.height() * month.height() + 5);
+        view.setRoom(room);
+        view.showNearestGrid(c.askedRows, c.askedColumns);
+        EXPECT_EQ(view.MonthRows(), c.rows);
+        EXPECT_EQ(view.MonthColumns(), c.columns);
+        EXPECT_EQ(view.size(), view.sizeHint());
+        if (c.rows > 1 || c.columns > 1) {
+            EXPECT_LE(view.width(), room.width());
+            EXPECT_LE(view.height(), room.height());
+        }
+        if (c.room.height() > 0) {
+            EXPECT_FALSE(view.setMonthRows(c.room.height() + 1)) << "a row more than fits";
+        }
+    }
+}
+
 TEST_F(MonthViewTest, FirstVisibleDayIsALeadingDayUnlessTheMonthStartsOnSunday)
 {
     const DateCase cases[] = {
