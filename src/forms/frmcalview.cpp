@@ -249,7 +249,7 @@ void frmCalView::showBackground(const std::string &path)
 
 frmSettings *frmCalView::mnuCalSettings_Click()
 {
-    auto *dialog = new frmSettings(*this, *m_prompt);
+    auto *dialog = new frmSettings(this, *this, *m_prompt);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile/settings.h"
+#include "forms/calendarsettings.h"
 
 #include <QDate>
 #include <QPixmap>
@@ -27,7 +27,7 @@ class UserPrompt;
 // The start-up window: the multi-month calendar with every shown day that holds
 // a note in bold, on a tiled background picture. It starts and ends the run; the
 // day editor is owned by it. Marks follow the calendar when it scrolls.
-class frmCalView : public QWidget, public tamcal::SettingsHost
+class frmCalView : public QWidget, public CalendarSettings
 {
     Q_OBJECT
 
@@ -46,8 +46,7 @@ public:
     void setYnDoDailyPopup(bool vNewValue) override;
     void loadPicture(const std::string &path) override;
     bool hasPicture() const;
-    // The picture at `path` as the background at once; none for an empty path.
-    void showBackground(const std::string &path);
+    void showBackground(const std::string &path) override;
 
     // "Settings...": the settings dialog, open (window-modal) and deleted when closed.
     frmSettings *mnuCalSettings_Click();

@@ -1,6 +1,6 @@
 #include "forms/frmsettings.h"
 
-#include "forms/frmcalview.h"
+#include "forms/calendarsettings.h"
 #include "forms/picturefile.h"
 #include "forms/windows1252.h"
 
@@ -77,8 +77,8 @@ QString backupsNote()
 
 } // namespace
 
-frmSettings::frmSettings(frmCalView &calView, tamcal::UserPrompt &prompt)
-    : QDialog(&calView), m_calView(calView), m_prompt(prompt),
+frmSettings::frmSettings(QWidget *owner, CalendarSettings &calendar, tamcal::UserPrompt &prompt)
+    : QDialog(owner), m_calendar(calendar), m_prompt(prompt),
       m_chkUsePass(new QCheckBox("&Use a password")),
       m_btnChangePassword(new QPushButton("Change &Password...")),
       m_chkOlderForm(new QCheckBox("Compatible with ol&der versions")),
@@ -193,7 +193,7 @@ void frmSettings::loadValues()
     m_chkUsePass->setChecked(tamcal::AppSettings.UsePass);
     m_btnChangePassword->setEnabled(tamcal::AppSettings.UsePass);
     m_chkOlderForm->setChecked(tamcal::isOlderFormChosen());
-    m_chkDoPopup->setChecked(m_calView.ynDoDailyPopup());
+    m_chkDoPopup->setChecked(m_calendar.ynDoDailyPopup());
     showPicture(QFile::decodeName(QByteArray::fromStdString(tamcal::AppSettings.BackgroundPath)));
     m_txtViewTitle->setText(fromProfile(tamcal::IniAccess("Main", "ViewTitle", {}, false)));
     m_spnBackups->setValue(backupsInProfile());
@@ -232,9 +232,9 @@ void frmSettings::btnOK_Click()
 {
     if (!applyProtection() || !writeSettings())
         return;
-    m_calView.setYnDoDailyPopup(m_chkDoPopup->isChecked());
+    m_calendar.setYnDoDailyPopup(m_chkDoPopup->isChecked());
     tamcal::AppSettings.BackgroundPath = pathBytes(m_backgroundPath);
-    m_calView.showBackground(tamcal::AppSettings.BackgroundPath);
+    m_calendar.showBackground(tamcal::AppSettings.BackgroundPath);
     accept();
 }
 

@@ -14,7 +14,7 @@ class QLineEdit;
 class QProgressDialog;
 class QPushButton;
 class QSpinBox;
-class frmCalView;
+class CalendarSettings;
 
 namespace tamcal {
 class UserPrompt;
@@ -30,7 +30,8 @@ class frmSettings : public QDialog
     Q_OBJECT
 
 public:
-    frmSettings(frmCalView &calView, tamcal::UserPrompt &prompt);
+    // A dialog over `owner` that puts what it changes into `calendar` at once.
+    frmSettings(QWidget *owner, CalendarSettings &calendar, tamcal::UserPrompt &prompt);
 
     // How a picture file is chosen: a file dialog unless a test says otherwise.
     // An empty name means none was chosen.
@@ -51,7 +52,7 @@ private:
     tamcal::ConversionProgress progressBar();
     std::unique_ptr<QProgressDialog> conversionWindow();
 
-    frmCalView &m_calView;
+    CalendarSettings &m_calendar;
     tamcal::UserPrompt &m_prompt;
     std::function<QString()> m_choosePicture;
     QString m_backgroundPath;
