@@ -4,6 +4,7 @@
 #include "forms/placement.h"
 #include "forms/qtdates.h"
 #include "forms/reportoutput.h"
+#include "forms/reportpage.h"
 #include "forms/togglefont.h"
 #include "forms/twips.h"
 #include "forms/viewpages.h"
@@ -89,11 +90,6 @@ std::optional<int> barNumber(float value)
     return static_cast<int>(std::lround(value));
 }
 
-QUrl fileUrl(const std::string &path)
-{
-    return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
-}
-
 bool hasContent(const std::string &path)
 {
     const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
@@ -120,8 +116,8 @@ frmView::frmView(QDate selStart, QDate selEnd, tamcal::UserPrompt &prompt, QWidg
       m_btnSave(new QToolButton(m_frame1)), m_btnOutput(new QToolButton(m_frame1)),
       m_mnuSavePdf(new QAction("Save as &PDF...", this)),
       m_mnuPrint(new QAction("&Print...", this)), m_prbStat(new QProgressBar(m_frame1)),
-      m_webReporter(new QWebEngineView(this)), m_stbPane(new QStatusBar(this)),
-      m_stbPanel1(new QLabel(m_stbPane))
+      m_webReporter(new QWebEngineView(this)), m_page(new ReportPage(m_webReporter)),
+      m_stbPane(new QStatusBar(this)), m_stbPanel1(new QLabel(m_stbPane))
 {
     setObjectName("frmView");
     setWindowTitle("Multi Day View");
@@ -150,6 +146,9 @@ void frmView::buildControls()
     buildOutputMenu();
 
     m_webReporter->setObjectName("webReporter");
+    m_webReporter->setPage(m_page);
+    connect(m_page, &ReportPage::linkRefused, this,
+            [this](const QUrl &url) { setStatusText("Not opened: " + url.toDisplayString()); });
     m_webReporter->setAccessibleName("Report");
     m_webReporter->setGeometry(pixelRect(0, 1320, 6255, 4455));
     // The report and its pages are Windows-1252 text without a character set of their own.
@@ -310,10 +309,11 @@ void frmView::buildAndShow()
     setMousePointer(Qt::BusyCursor);
     // A build that wrote nothing shows why instead of leaving the wait page up.
     if (hasContent(path)) {
-        m_reportUrl = fileUrl(path);
+        m_reportUrl =
+            m_page->publish(path, tamcal::reportPolicy(scripts, tamcal::ReportDates.size()));
         m_reportBegin = tamcal::dateOfText(begin);
         m_reportEnd = tamcal::dateOfText(end);
-        showPage(path);
+        navigate(m_reportUrl);
     } else
         showErrorPage();
     setMousePointer(std::nullopt);
@@ -333,18 +333,20 @@ short frmView::textSize() const
 void frmView::ShowWaitPage()
 {
     std::string path = tamcal::AppSettings.AppFolder + "pleasewait.htm";
-    showPage(tamcal::WriteTextFile(tamcal::waitPageText(), path, *this));
+    showPage(tamcal::WriteTextFile(tamcal::waitPageText(), path, *this),
+             tamcal::scriptlessPolicy());
 }
 
 void frmView::showErrorPage()
 {
     std::string path = tamcal::AppSettings.AppFolder + "viewerror.htm";
-    showPage(tamcal::WriteTextFile(tamcal::errorPageText(), path, *this));
+    showPage(tamcal::WriteTextFile(tamcal::errorPageText(), path, *this),
+             tamcal::scriptlessPolicy());
 }
 
-void frmView::showPage(const std::string &path)
+void frmView::showPage(const std::string &path, const QString &policy)
 {
-    navigate(fileUrl(path));
+    navigate(m_page->publish(path, policy));
 }
 
 // A load asked for while the view is still finishing the page before can be
@@ -361,7 +363,7 @@ void frmView::loadPendingPage()
     if (m_isPageLoading || m_pendingPage.isEmpty())
         return;
     m_isPageLoading = true;
-    m_webReporter->load(std::exchange(m_pendingPage, QUrl()));
+    m_page->open(std::exchange(m_pendingPage, QUrl()));
 }
 
 void frmView::webReporter_LoadFinished()

@@ -54,27 +54,9 @@ void addLines(std::string &document, std::initializer_list<std::string_view> lin
 
 void addScript(std::string &document)
 {
-    addLines(document, {
-                           "<SCRIPT>",
-                           "/* Folds the note of a day away and back. */",
-                           "var ynOn=0;",
-                           "function ToggleBox(cntrl)",
-                           "{",
-                           R"(if(eval("btnDing"+cntrl).innerText=="6"))",
-                           " {",
-                           R"(  eval("rowDong"+cntrl).style.display="none"; )",
-                           R"(  eval("btnDing"+cntrl).innerText="4";)",
-                           "  ynOn=1;",
-                           " }",
-                           " else",
-                           "  {",
-                           R"(   eval("rowDong"+cntrl).style.display="inline"; )",
-                           R"(   eval("btnDing"+cntrl).innerText="6";)",
-                           "   ynOn=0;",
-                           "  }",
-                           "}",
-                           "</SCRIPT>",
-                       });
+    addLine(document, "<SCRIPT>");
+    document += ReportScriptText();
+    document += "</SCRIPT>";
 }
 
 // The place of day k in the day lists; the report counts days with 16 bits from
@@ -447,6 +429,31 @@ bool isReportRangeTooLong(const std::string &begin, const std::string &end)
     short count = 0;
     const auto [last, error] = std::from_chars(text.data(), text.data() + text.size(), count);
     return error == std::errc::result_out_of_range;
+}
+
+std::string ReportScriptText()
+{
+    std::string text;
+    addLines(text, {
+                       "/* Folds the note of a day away and back. */",
+                       "var ynOn=0;",
+                       "function ToggleBox(cntrl)",
+                       "{",
+                       R"(if(eval("btnDing"+cntrl).innerText=="6"))",
+                       " {",
+                       R"(  eval("rowDong"+cntrl).style.display="none"; )",
+                       R"(  eval("btnDing"+cntrl).innerText="4";)",
+                       "  ynOn=1;",
+                       " }",
+                       " else",
+                       "  {",
+                       R"(   eval("rowDong"+cntrl).style.display="inline"; )",
+                       R"(   eval("btnDing"+cntrl).innerText="6";)",
+                       "   ynOn=0;",
+                       "  }",
+                       "}",
+                   });
+    return text + "\r\n";
 }
 
 std::string BuildReport(const std::string &begin, std::string &end, bool scripts, short &size,
