@@ -2,9 +2,10 @@
 # Installs what is missing, builds, and runs every test: the whole suite with
 # warnings as errors and the benchmarks built, the window tests again on an X
 # screen with a window manager (with the real program's placement round trip,
-# also without one, month browsing, and what a screen reader finds), the core's
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
-# run of every fuzz target (TAMCAL_FUZZ_SECONDS each, default 20).
+# also without one, windows at scale factor 2, month browsing, and what a screen
+# reader finds), the core's tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of every fuzz target
+# (TAMCAL_FUZZ_SECONDS each, default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -16,6 +17,7 @@ scripts/desktop.sh build/tests/forms/test_forms
 scripts/desktop.sh tests/desktop/placement_roundtrip.sh build/bin/tamcal
 scripts/desktop.sh --no-wm tests/desktop/placement_roundtrip.sh build/bin/tamcal
 scripts/desktop.sh tests/desktop/browse_months.sh build/bin/tamcal
+scripts/desktop.sh tests/desktop/scaled_placement.sh build/bin/tamcal
 scripts/desktop.sh dbus-run-session -- tests/desktop/accessibility.sh build/bin/tamcal
 scripts/build.sh build-asan -DTAMCAL_SANITIZE=ON -DTAMCAL_GUI=OFF -DTAMCAL_BENCH=OFF \
     -DTAMCAL_WERROR=ON

@@ -75,7 +75,7 @@ private:
     void showPage(const std::string &path, const QString &policy);
     void navigate(const QUrl &url);
     void loadPendingPage();
-    void webReporter_LoadFinished();
+    void webReporter_LoadFinished(bool isLoaded);
     void setStatusText(const QString &text);
     void setMousePointer(std::optional<Qt::CursorShape> shape);
     short textSize() const;

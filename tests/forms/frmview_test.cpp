@@ -409,12 +409,13 @@ TEST_F(ReportWindow, OnlyTheReportsOwnScriptRunsAndTheViewStaysOnTheReport)
                   .toString(),
               "bold|UL");
     runScript(*web->page(), "document.getElementById('scriptLink').click(); 0");
-    runScript(*web->page(), "document.getElementById('webLink').click(); 0");
     // A link to anything but the web or mail is not followed; the status line says so.
     runScript(*web->page(), "document.getElementById('fileLink').click(); 0");
     EXPECT_TRUE(waitUntil(
         [&] { return child<QLabel>("stbPanel1")->text() == "Not opened: file:///etc/passwd"; },
-        kLoadTimeoutMs));
+        kLoadTimeoutMs))
+        << child<QLabel>("stbPanel1")->text().toStdString();
+    runScript(*web->page(), "document.getElementById('webLink').click(); 0");
 
     // The refresh would have gone after a second; a note's script marks the title.
     const QStringList marks = {"script", "onerror", "link"};
@@ -597,18 +598,25 @@ TEST_F(ReportWindow, BrowserFitsTheWindowAndProgressTakesWhatTheBarCan)
     view->show();
     auto *browser = child<QWebEngineView>("webReporter");
     const int barHeight = child<QStatusBar>("stbPane")->height();
+    // The browser starts at 1320 twips, or below the frame where the font has
+    // grown the frame's controls and with them the frame.
+    const QRect frame = child<QWidget>("Frame1")->geometry();
+    EXPECT_TRUE(QRect(QPoint(), frame.size()).contains(child<QWidget>("btnSave")->geometry()));
+    const int top = browser->y();
+    EXPECT_GE(top, 88);
+    EXPECT_GT(top, frame.bottom());
     struct Size
     {
         const char *name;
         QSize window;
         QSize browser;
     };
-    // Width: inner width - 50 twips; height: inner height - 1320 twips (its top) -
+    // Width: inner width - 50 twips; height: inner height - its top -
     // the status bar - 50 twips; a negative result keeps the size it had.
     const Size sizes[] = {
-        {"designed", {422, 404}, {419, 404 - 88 - barHeight - 3}},
-        {"larger", {700, 600}, {697, 600 - 88 - barHeight - 3}},
-        {"lower than the browser's top", {500, 60}, {497, 600 - 88 - barHeight - 3}},
+        {"designed", {422, 404}, {419, 404 - top - barHeight - 3}},
+        {"larger", {700, 600}, {697, 600 - top - barHeight - 3}},
+        {"lower than the browser's top", {500, 60}, {497, 600 - top - barHeight - 3}},
     };
     for (const Size &s : sizes) {
         SCOPED_TRACE(s.name);
