@@ -78,7 +78,8 @@ QString sourceHash(const std::string &source)
            "'";
 }
 
-// The toggles find their day with eval, so the report's script needs it.
+// The report's own script and the handlers of its toggle icons, each allowed by
+// its hash. The toggles find their day with eval, which is allowed too.
 QString toggleScriptSources(std::size_t listedDays)
 {
     QStringList sources = {sourceHash(tamcal::ReportScriptText()), "'unsafe-hashes'",

@@ -507,8 +507,7 @@ TEST_F(MonthViewTest, MonthArrowsAreNamedButtonsThatBrowse)
         EXPECT_EQ(arrow->text(QAccessible::Name), a.name);
         EXPECT_EQ(arrow->parent(), calendar);
         EXPECT_EQ(calendar->indexOfChild(arrow), a.index);
-        EXPECT_EQ(calendar->childAt(arrow->rect().center().x(), arrow->rect().center().y()),
-                  arrow);
+        EXPECT_EQ(calendar->childAt(arrow->rect().center().x(), arrow->rect().center().y()), arrow);
         ASSERT_TRUE(arrow->actionInterface());
         arrow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_EQ(view.firstShownMonth(), a.firstMonth);
