@@ -1,4 +1,5 @@
 #include "diaryfixture.h"
+#include "largefont.h"
 
 #include "profile/inifile.h"
 
@@ -311,17 +312,7 @@ TEST_F(DayEditor, TheDayPickerWorksFromTheKeyboard)
 // are wide enough for their captions, side by side.
 TEST_F(DayEditor, ButtonsHoldTheirLongestCaptionInTheStylesFont)
 {
-    struct LargeFont
-    {
-        QFont usual = QApplication::font();
-        LargeFont()
-        {
-            QFont large = usual;
-            large.setPointSizeF(usual.pointSizeF() * 1.6);
-            QApplication::setFont(large);
-        }
-        ~LargeFont() { QApplication::setFont(usual); }
-    } largeFont;
+    const tamcal::test::LargeFont largeFont;
     open({2004, 3, 14});
     QToolButton *save = button("btnSave");
     QToolButton *close = button("btnClose");

@@ -3,11 +3,13 @@
 #include "forms/frmview.h"
 #include "forms/reportoutput.h"
 #include "forms/reportwindows.h"
+#include "largefont.h"
 #include "modal.h"
 #include "report/reportdocument.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -645,6 +647,26 @@ TEST_F(ReportWindow, BrowserFitsTheWindowAndProgressTakesWhatTheBarCan)
         EXPECT_EQ(child<QProgressBar>("prbStat")->value(), p.barValue);
         EXPECT_EQ(child<QProgressBar>("prbStat")->maximum(), p.barMaximum);
     }
+}
+
+// A theme with a larger font: the controls of the frame keep apart, the frame
+// holds them all, and the browser starts below it.
+TEST_F(ReportWindow, ControlsKeepApartInALargerFont)
+{
+    const tamcal::test::LargeFont largeFont;
+    openView({2004, 3, 1}, {2004, 3, 2});
+    const QRect frame = child<QWidget>("Frame1")->geometry();
+    const char *const rows[][2] = {{"Label3", "dtpBeg"},          {"dtpBeg", "Label1"},
+                                   {"Label1", "dtpEnd"},          {"Label2", "cboFontSize"},
+                                   {"cboFontSize", "chkScripts"}, {"chkScripts", "btnSave"},
+                                   {"btnSave", "btnOutput"}};
+    for (const auto &[left, right] : rows) {
+        SCOPED_TRACE(std::string(left) + " before " + right);
+        EXPECT_LT(child<QWidget>(left)->geometry().right(), child<QWidget>(right)->x());
+        EXPECT_TRUE(QRect(QPoint(), frame.size()).contains(child<QWidget>(right)->geometry()));
+    }
+    EXPECT_LT(child<QWidget>("cboFontSize")->geometry().bottom(), child<QWidget>("prbStat")->y());
+    EXPECT_LT(frame.bottom(), web->y());
 }
 
 TEST_F(ReportWindow, ARangeTooLongForAReportIsRefused)
