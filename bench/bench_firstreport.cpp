@@ -71,8 +71,7 @@ int main(int argc, char *argv[])
     const qint64 openedMs = timer.elapsed();
 
     QObject *page = pageOf(*window);
-    const QUrl report = QUrl::fromLocalFile(
-        QString::fromStdString((profile.folder() / "TamCalendar.htm").string()));
+    const QUrl report = tamcal::reportPageUrl("TamCalendar.htm");
     QTimer::singleShot(0, window->findChild<QToolButton *>("btnSave"), &QToolButton::click);
     const bool isShown = page && waitUntil(
                                      [&] {

@@ -8,6 +8,7 @@
 #include "windowbench.h"
 
 #include "forms/frmview.h"
+#include "forms/reportwindows.h"
 #include "profile/settings.h"
 #include "support/fakeprompt.h"
 
@@ -74,8 +75,7 @@ int main(int argc, char *argv[])
     auto &web = *view.findChild<QWebEngineView *>("webReporter");
     auto &go = *view.findChild<QToolButton *>("btnSave");
 
-    const QUrl report = QUrl::fromLocalFile(
-        QString::fromStdString(tamcal::AppSettings.AppFolder + "TamCalendar.htm"));
+    const QUrl report = tamcal::reportPageUrl("TamCalendar.htm");
     if (!waitForLoad(web, QUrl()))
         return 2;
 

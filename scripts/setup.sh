@@ -14,7 +14,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev fakeroot file lintian groff-base man-db
     poppler-utils
     libsodium-dev libsecret-1-dev gnome-keyring dbus
-    syncthing curl python3
+    syncthing curl python3 at-spi2-core python3-pyatspi
 )
 if [ "${1:-}" = "--screenshots" ]; then
     packages+=(xvfb xauth x11-apps imagemagick openbox)

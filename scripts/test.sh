@@ -2,10 +2,11 @@
 # Installs what is missing, builds, and runs every test: the whole suite with
 # warnings as errors and the benchmarks built, the window tests again on an X
 # screen with a window manager (with the real program's placement round trip,
-# also without one, and month browsing), a sync conflict made and merged by
-# two real Syncthing instances on this computer, the core's tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz
-# target (TAMCAL_FUZZ_SECONDS each, default 20).
+# also without one, windows at scale factor 2, month browsing, and what a screen
+# reader finds), a sync conflict made and merged by two real Syncthing instances
+# on this computer, the core's tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of every fuzz target
+# (TAMCAL_FUZZ_SECONDS each, default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -20,6 +21,8 @@ scripts/desktop.sh tests/desktop/browse_months.sh build/bin/tamcal
 scripts/desktop.sh tests/desktop/renamed_profile.sh build/bin/tamcal
 tests/sync/syncthing_conflict.sh build/bin/tamcal
 scripts/desktop.sh tests/desktop/second_copy.sh build/bin/tamcal
+scripts/desktop.sh tests/desktop/scaled_placement.sh build/bin/tamcal
+scripts/desktop.sh dbus-run-session -- tests/desktop/accessibility.sh build/bin/tamcal
 scripts/build.sh build-asan -DTAMCAL_SANITIZE=ON -DTAMCAL_GUI=OFF -DTAMCAL_BENCH=OFF \
     -DTAMCAL_WERROR=ON
 ctest --test-dir build-asan --output-on-failure --timeout 300

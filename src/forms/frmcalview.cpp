@@ -1,6 +1,7 @@
 #include "forms/frmcalview.h"
 
 #include "dates/datetext.h"
+#include "forms/calendarwindowaccessible.h"
 #include "forms/diaryimport.h"
 #include "forms/frmdayedit.h"
 #include "forms/frmfind.h"
@@ -87,6 +88,7 @@ frmCalView::frmCalView(std::string executablePath, tamcal::UserPrompt *prompt)
     }
     setObjectName("frmCalView");
     setWindowTitle(QString());
+    CalendarWindowAccessible::installFactory();
     resize(tamcal::pixelSize(6210, 6660));
 
     m_mvwShow->setObjectName("mvwShow");
@@ -114,6 +116,7 @@ frmCalView::frmCalView(std::string executablePath, tamcal::UserPrompt *prompt)
     // the visible area.
     m_btnQuit->setObjectName("btnQuit");
     m_btnQuit->setText("ESC");
+    m_btnQuit->setAccessibleName("Close TamCal");
     m_btnQuit->setGeometry(tamcal::pixelRect(-600, 960, 615, 375));
     m_btnQuit->setFocusPolicy(Qt::NoFocus);
     connect(m_btnQuit, &QPushButton::clicked, this, &QWidget::close);
@@ -548,6 +551,7 @@ void frmCalView::popUpMenu(const QPoint &calendarPos)
 
 void frmCalView::mvwShow_shownMonthsChanged()
 {
+    CalendarWindowAccessible::announceName(this);
     if (m_marksFollowScrolling)
         markMonthsCameIntoView();
 }

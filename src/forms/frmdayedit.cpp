@@ -22,6 +22,9 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+#include <initializer_list>
+
 using tamcal::pixelRect;
 using tamcal::pixelsFromTwips;
 using tamcal::twipsFromPixels;
@@ -137,6 +140,22 @@ QToolButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPi
     return button;
 }
 
+// The gap between the two buttons, in twips.
+constexpr double kButtonGap = 140;
+
+// A button's designed rectangle, widened to hold the widest of its captions in
+// the style's font: a caption it changes to is never cut short.
+QRect fitCaptions(QToolButton &button, QRect designed, std::initializer_list<const char *> captions)
+{
+    const QString shown = button.text();
+    for (const char *caption : captions) {
+        button.setText(caption);
+        designed.setWidth(std::max(designed.width(), button.sizeHint().width()));
+    }
+    button.setText(shown);
+    return designed;
+}
+
 } // namespace
 
 frmDayEdit::frmDayEdit(tamcal::UserPrompt &prompt, QWidget *owner)
@@ -176,12 +195,15 @@ void frmDayEdit::buildControls()
     connect(m_imgIcon, &QToolButton::clicked, this, &frmDayEdit::imgIcon_Click);
 
     m_btnSave->setText("&Save");
-    m_btnSave->setGeometry(pixelRect(600, 0, 700, 600));
+    m_btnSave->setGeometry(fitCaptions(*m_btnSave, pixelRect(600, 0, 700, 600), {"&Save"}));
     m_btnSave->setToolTip("Save Text into Day (F12)");
     connect(m_btnSave, &QToolButton::clicked, this, &frmDayEdit::btnSave_Click);
 
     m_btnClose->setText("&Cancel");
-    m_btnClose->setGeometry(pixelRect(1440, 0, 650, 600));
+    QRect close = fitCaptions(*m_btnClose, pixelRect(1440, 0, 650, 600), {"&Cancel", "&Close"});
+    close.moveLeft(
+        std::max(close.left(), m_btnSave->geometry().right() + 1 + pixelsFromTwips(kButtonGap)));
+    m_btnClose->setGeometry(close);
     m_btnClose->setToolTip("Close this window (Escape Key)");
     connect(m_btnClose, &QToolButton::clicked, this, &QWidget::close);
     // Escape closes an open day picker first, and the window only after that.

@@ -4,6 +4,7 @@
 #include "forms/placement.h"
 #include "forms/qtdates.h"
 #include "forms/reportoutput.h"
+#include "forms/reportpage.h"
 #include "forms/togglefont.h"
 #include "forms/twips.h"
 #include "forms/viewpages.h"
@@ -39,6 +40,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -66,6 +68,27 @@ void place(QWidget *control, double left, double top, double width, double heigh
         QRect(designed.topLeft(), designed.size().expandedTo(control->minimumSizeHint())));
 }
 
+// The room kept between controls that the font has pushed together, in pixels.
+constexpr int kControlGap = 4;
+
+// Places a control as `place` does, then right of `before` if that has grown
+// into its room.
+void placeAfter(QWidget *control, const QWidget *before, double left, double top, double width,
+                double height)
+{
+    place(control, left, top, width, height);
+    control->move(std::max(control->x(), before->geometry().right() + 1 + kControlGap),
+                  control->y());
+}
+
+// A frame grown to hold what the font has made of its controls.
+void growAround(QWidget *frame)
+{
+    const QRect held = frame->childrenRect();
+    frame->resize(
+        frame->size().expandedTo(QSize(held.right() + 1 + kControlGap, held.bottom() + 2)));
+}
+
 QLabel *label(QWidget *parent, const char *name, const QString &caption)
 {
     auto *text = new QLabel(caption, parent);
@@ -86,11 +109,6 @@ std::optional<int> barNumber(float value)
     if (!std::isfinite(value) || value < float(INT_MIN) || value > float(INT_MAX))
         return std::nullopt;
     return static_cast<int>(std::lround(value));
-}
-
-QUrl fileUrl(const std::string &path)
-{
-    return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 bool hasContent(const std::string &path)
@@ -119,8 +137,8 @@ frmView::frmView(QDate selStart, QDate selEnd, tamcal::UserPrompt &prompt, QWidg
       m_btnSave(new QToolButton(m_frame1)), m_btnOutput(new QToolButton(m_frame1)),
       m_mnuSavePdf(new QAction("Save as &PDF...", this)),
       m_mnuPrint(new QAction("&Print...", this)), m_prbStat(new QProgressBar(m_frame1)),
-      m_webReporter(new QWebEngineView(this)), m_stbPane(new QStatusBar(this)),
-      m_stbPanel1(new QLabel(m_stbPane))
+      m_webReporter(new QWebEngineView(this)), m_page(new ReportPage(m_webReporter)),
+      m_stbPane(new QStatusBar(this)), m_stbPanel1(new QLabel(m_stbPane))
 {
     setObjectName("frmView");
     setWindowTitle("Multi Day View");
@@ -149,8 +167,14 @@ void frmView::buildControls()
     buildOutputMenu();
 
     m_webReporter->setObjectName("webReporter");
+    m_webReporter->setPage(m_page);
+    connect(m_page, &ReportPage::linkRefused, this,
+            [this](const QUrl &url) { setStatusText("Not opened: " + url.toDisplayString()); });
     m_webReporter->setAccessibleName("Report");
-    m_webReporter->setGeometry(pixelRect(0, 1320, 6255, 4455));
+    // Below the frame, however large the font has made it.
+    QRect browser = pixelRect(0, 1320, 6255, 4455);
+    browser.moveTop(std::max(browser.top(), m_frame1->geometry().bottom() + 1 + kControlGap));
+    m_webReporter->setGeometry(browser);
     // The report and its pages are Windows-1252 text without a character set of their own.
     m_webReporter->settings()->setDefaultTextEncoding("windows-1252");
     m_webReporter->page()->scripts().insert(toggleFontScript());
@@ -177,11 +201,13 @@ void frmView::buildFrame()
     m_frame1->setObjectName("Frame1");
     m_frame1->setGeometry(pixelRect(720, 0, 5415, 1215));
 
-    place(label(m_frame1, "Label3", "Range:"), 240, 240, 615, 255);
-    place(m_dtpBeg, 960, 240, 1335, 285);
+    QLabel *rangeLabel = label(m_frame1, "Label3", "Range:");
+    place(rangeLabel, 240, 240, 615, 255);
+    placeAfter(m_dtpBeg, rangeLabel, 960, 240, 1335, 285);
     m_dtpBeg->setAccessibleName("First day of the range");
-    place(label(m_frame1, "Label1", "To"), 2415, 300, 195, 195);
-    place(m_dtpEnd, 2760, 240, 1335, 285);
+    QLabel *toLabel = label(m_frame1, "Label1", "To");
+    placeAfter(toLabel, m_dtpBeg, 2415, 300, 195, 195);
+    placeAfter(m_dtpEnd, toLabel, 2760, 240, 1335, 285);
     m_dtpEnd->setAccessibleName("Last day of the range");
     connect(m_dtpBeg, &QDateEdit::dateChanged, this, &frmView::dtpBeg_Change);
     connect(m_dtpEnd, &QDateEdit::dateChanged, this, &frmView::dtpEnd_Change);
@@ -198,12 +224,12 @@ void frmView::buildFrame()
         m_cboFontSize->addItem(size);
     m_cboFontSize->setEditText("10");
     m_cboFontSize->setToolTip("Select the Size of the Font for the Day Text.");
-    place(m_cboFontSize, 960, 600, 1335, 315);
+    placeAfter(m_cboFontSize, sizeLabel, 960, 600, 1335, 315);
 
     m_chkScripts->setObjectName("chkScripts");
     m_chkScripts->setText("No Scripts");
     m_chkScripts->setToolTip("Check this if you dont want Scripting in the Report");
-    place(m_chkScripts, 2745, 645, 1215, 255);
+    placeAfter(m_chkScripts, m_cboFontSize, 2745, 645, 1215, 255);
 
     m_btnSave->setObjectName("btnSave");
     m_btnSave->setText("&Go");
@@ -212,13 +238,16 @@ void frmView::buildFrame()
     m_btnSave->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     // Small enough that the picture and the caption fit the designed button.
     m_btnSave->setIconSize(QSize(12, 12));
-    place(m_btnSave, 4320, 720, 465, 480);
+    placeAfter(m_btnSave, m_chkScripts, 4320, 720, 465, 480);
     connect(m_btnSave, &QToolButton::clicked, this, &frmView::GenerateReport);
 
     m_prbStat->setObjectName("prbStat");
     m_prbStat->setTextVisible(false);
     m_prbStat->setAccessibleName("Build progress");
     m_prbStat->setGeometry(pixelRect(120, 960, 4095, 135));
+    // Below the text size, however tall the font has made its box.
+    m_prbStat->move(m_prbStat->x(),
+                    std::max(m_prbStat->y(), m_cboFontSize->geometry().bottom() + 1));
 }
 
 // Beside "&Go", so that the controls of the range keep their places. Its
@@ -246,7 +275,8 @@ void frmView::buildOutputMenu()
     m_btnOutput->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     m_btnOutput->setToolTip("Save the Report as PDF or Print it");
     m_btnOutput->setAccessibleName("Save as PDF or print");
-    place(m_btnOutput, 4860, 720, 465, 480);
+    placeAfter(m_btnOutput, m_btnSave, 4860, 720, 465, 480);
+    growAround(m_frame1);
     refreshOutput();
 }
 
@@ -313,10 +343,11 @@ void frmView::buildAndShow()
     setMousePointer(Qt::BusyCursor);
     // A build that wrote nothing shows why instead of leaving the wait page up.
     if (hasContent(path)) {
-        m_reportUrl = fileUrl(path);
+        m_reportUrl =
+            m_page->publish(path, tamcal::reportPolicy(scripts, tamcal::ReportDates.size()));
         m_reportBegin = tamcal::dateOfText(begin);
         m_reportEnd = tamcal::dateOfText(end);
-        showPage(path);
+        navigate(m_reportUrl);
     } else
         showErrorPage();
     setMousePointer(std::nullopt);
@@ -336,18 +367,20 @@ short frmView::textSize() const
 void frmView::ShowWaitPage()
 {
     std::string path = tamcal::AppSettings.AppFolder + "pleasewait.htm";
-    showPage(tamcal::WriteTextFile(tamcal::waitPageText(), path, *this));
+    showPage(tamcal::WriteTextFile(tamcal::waitPageText(), path, *this),
+             tamcal::scriptlessPolicy());
 }
 
 void frmView::showErrorPage()
 {
     std::string path = tamcal::AppSettings.AppFolder + "viewerror.htm";
-    showPage(tamcal::WriteTextFile(tamcal::errorPageText(), path, *this));
+    showPage(tamcal::WriteTextFile(tamcal::errorPageText(), path, *this),
+             tamcal::scriptlessPolicy());
 }
 
-void frmView::showPage(const std::string &path)
+void frmView::showPage(const std::string &path, const QString &policy)
 {
-    navigate(fileUrl(path));
+    navigate(m_page->publish(path, policy));
 }
 
 // A load asked for while the view is still finishing the page before can be
@@ -364,15 +397,16 @@ void frmView::loadPendingPage()
     if (m_isPageLoading || m_pendingPage.isEmpty())
         return;
     m_isPageLoading = true;
-    m_webReporter->load(std::exchange(m_pendingPage, QUrl()));
+    m_page->open(std::exchange(m_pendingPage, QUrl()));
 }
 
-void frmView::webReporter_LoadFinished()
+void frmView::webReporter_LoadFinished(bool isLoaded)
 {
     m_isPageLoading = false;
     // A page shown after the build is the browser's idle state: the build's
-    // status has done its work.
-    if (!m_isBuilding && m_pendingPage.isEmpty()) {
+    // status has done its work. A refused navigation ends as a failed load and
+    // leaves the status saying why.
+    if (isLoaded && !m_isBuilding && m_pendingPage.isEmpty()) {
         m_hoveredLink.clear();
         setStatusText(QString());
     }

@@ -22,6 +22,7 @@ class QProgressBar;
 class QStatusBar;
 class QToolButton;
 class QWebEngineView;
+class ReportPage;
 
 // The report window: turns a range of days into the report file and shows it in
 // a browser view, with a wait page, a status line and a progress bar while the
@@ -71,10 +72,10 @@ private:
     void buildAndShow();
     void ShowWaitPage();
     void showErrorPage();
-    void showPage(const std::string &path);
+    void showPage(const std::string &path, const QString &policy);
     void navigate(const QUrl &url);
     void loadPendingPage();
-    void webReporter_LoadFinished();
+    void webReporter_LoadFinished(bool isLoaded);
     void setStatusText(const QString &text);
     void setMousePointer(std::optional<Qt::CursorShape> shape);
     short textSize() const;
@@ -116,6 +117,7 @@ private:
     QAction *m_mnuPrint;
     QProgressBar *m_prbStat;
     QWebEngineView *m_webReporter;
+    ReportPage *m_page;
     QStatusBar *m_stbPane;
     QLabel *m_stbPanel1;
 };

@@ -136,6 +136,14 @@ Placement clampToScreen(Placement placement, QSizeF screenTwips)
     return placement;
 }
 
+Placement placeOnScreen(Placement placement, QSizeF screenTwips)
+{
+    placement = clampToScreen(placement, screenTwips);
+    placement.Left = std::max(0.0, std::min(placement.Left, screenTwips.width() - placement.Width));
+    placement.Top = std::max(0.0, std::min(placement.Top, screenTwips.height() - placement.Height));
+    return placement;
+}
+
 QSizeF screenSizeTwips()
 {
     const QSize pixels = QGuiApplication::primaryScreen()->geometry().size();
@@ -174,12 +182,12 @@ void RestorePlacement(QWidget &window)
     readTwips(store, "Height", "7065", placement.Height);
     if (!store.contains("Top") && !store.contains("Left"))
         placeBesideOwner(window, placement);
-    applyPlacement(window, clampToScreen(placement, screenSizeTwips()));
+    applyPlacement(window, placeOnScreen(placement, screenSizeTwips()));
 }
 
 void SavePlacement(QWidget &window)
 {
-    applyPlacement(window, clampToScreen(windowPlacement(window), screenSizeTwips()));
+    applyPlacement(window, placeOnScreen(windowPlacement(window), screenSizeTwips()));
     const Placement reported = windowPlacement(window);
     QSettings store(kApplication, kApplication);
     store.beginGroup(window.objectName());

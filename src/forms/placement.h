@@ -24,6 +24,12 @@ struct Placement
 // are tested, strictly: a value equal to the screen's dimension stays.
 Placement clampToScreen(Placement placement, QSizeF screenTwips);
 
+// The clamp, then a window that still hangs over the right or bottom edge moves
+// back until it is wholly on the screen (never past the left or top edge): what
+// a window is given when it opens and when it closes. The screen is in twips of
+// device-independent pixels, so a scaled screen holds fewer of them.
+Placement placeOnScreen(Placement placement, QSizeF screenTwips);
+
 // Where a window of `outer` size first opens beside its owner's frame (all in
 // pixels): right of it when it fits on the screen, else left of it, else
 // cascaded down and right from the owner's corner.

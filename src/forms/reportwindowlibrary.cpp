@@ -2,6 +2,7 @@
 // through the maker registered here once the library is in the process.
 
 #include "forms/frmview.h"
+#include "forms/reportpage.h"
 #include "forms/reportwindows.h"
 
 namespace {
@@ -13,6 +14,9 @@ QWidget *makeReportWindow(QDate selStart, QDate selEnd, tamcal::UserPrompt &prom
     return window;
 }
 
-const bool isRegistered = (tamcal::registerReportWindowMaker(&makeReportWindow), true);
+// The browser engine takes its schemes before its first page, which no program
+// makes before this library is in the process.
+const bool isRegistered =
+    (tamcal::registerReportScheme(), tamcal::registerReportWindowMaker(&makeReportWindow), true);
 
 } // namespace

@@ -43,6 +43,14 @@ QStringList libraryCandidates()
 
 } // namespace
 
+QUrl reportPageUrl(const QString &fileName)
+{
+    QUrl url;
+    url.setScheme(kReportScheme);
+    url.setPath(fileName);
+    return url;
+}
+
 void registerReportWindowMaker(ReportWindowMaker maker)
 {
     registeredMaker = maker;

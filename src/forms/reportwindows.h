@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 class QDate;
 class QWidget;
@@ -13,6 +14,12 @@ class UserPrompt;
 // needs: linked into the program, the engine would cost every start time and
 // memory, though most runs never open a report. The program loads the library
 // the first time a report window opens.
+
+// The report window shows its pages through a scheme of its own, never as files,
+// so that what a page may run and where it may go is the window's to say. A page
+// of the program's folder is addressed by its file name.
+inline constexpr char kReportScheme[] = "tamcal-report";
+QUrl reportPageUrl(const QString &fileName);
 
 // Makes a report window on the range, owned by `owner`, loaded but not shown.
 using ReportWindowMaker = QWidget *(*)(QDate selStart, QDate selEnd, UserPrompt &prompt,

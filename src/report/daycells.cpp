@@ -117,6 +117,11 @@ void appendSkipCell(std::string &out, const std::string &item, sys_days day)
 
 } // namespace
 
+std::string ToggleClickHandler(short itemNumber)
+{
+    return "ToggleBox(" + std::to_string(itemNumber) + ");";
+}
+
 std::string BuildDayItem(short itemNumber, const std::string &dayText, const std::string &noteText,
                          bool scripts)
 {
@@ -126,11 +131,11 @@ std::string BuildDayItem(short itemNumber, const std::string &dayText, const std
     out.reserve(2048 + noteText.size());
     openCell(out, hashBanner(" BEG ", cell.weekday), beginItemComment(k));
     if (scripts)
-        addLine(
-            out,
-            "<SPAN onclick=ToggleBox(" + k + "); id=btnDing" + k +
-                R"( class=wing onselectstart="return false;" title="Show/Hide Details">6</SPAN>)",
-            24);
+        addLine(out,
+                "<SPAN onclick=" + ToggleClickHandler(itemNumber) + " id=btnDing" + k +
+                    " class=wing onselectstart=\"" + kToggleSelectHandler +
+                    R"(" title="Show/Hide Details">6</SPAN>)",
+                24);
     addLine(out,
             scripts ? R"(<SPAN class=txtDate title="Click the blue icon to expand or contract the )"
                       R"(information">)"

@@ -12,6 +12,11 @@ class ReportHost;
 std::string BuildDayItem(short itemNumber, const std::string &dayText, const std::string &noteText,
                          bool scripts);
 
+// The two event handlers of toggle icon k, as the report writes them: a view
+// that lets nothing else run allows exactly these.
+std::string ToggleClickHandler(short itemNumber);
+inline constexpr const char *kToggleSelectHandler = "return false;";
+
 // `count` blank cells, day numbers only, for the days from `startText` on.
 // Lets the host's pending events run after each cell. Empty when count <= 0.
 std::string BuildSkipCells(short count, const std::string &startText, ReportHost &host);

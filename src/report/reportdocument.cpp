@@ -51,27 +51,9 @@ void addLines(std::string &document, std::initializer_list<std::string_view> lin
 
 void addScript(std::string &document)
 {
-    addLines(document, {
-                           "<SCRIPT>",
-                           "/* Folds the note of a day away and back. */",
-                           "var ynOn=0;",
-                           "function ToggleBox(cntrl)",
-                           "{",
-                           R"(if(eval("btnDing"+cntrl).innerText=="6"))",
-                           " {",
-                           R"(  eval("rowDong"+cntrl).style.display="none"; )",
-                           R"(  eval("btnDing"+cntrl).innerText="4";)",
-                           "  ynOn=1;",
-                           " }",
-                           " else",
-                           "  {",
-                           R"(   eval("rowDong"+cntrl).style.display="inline"; )",
-                           R"(   eval("btnDing"+cntrl).innerText="6";)",
-                           "   ynOn=0;",
-                           "  }",
-                           "}",
-                           "</SCRIPT>",
-                       });
+    addLine(document, "<SCRIPT>");
+    document += ReportScriptText();
+    document += "</SCRIPT>";
 }
 
 // The place of day k in the day lists; the report counts days with 16 bits from
@@ -450,6 +432,31 @@ std::string defaultReportTitle()
 {
     return "Tam Calendar Version " + std::to_string(TAMCAL_VERSION_MAJOR) + "." +
            std::to_string(TAMCAL_VERSION_MINOR);
+}
+
+std::string ReportScriptText()
+{
+    std::string text;
+    addLines(text, {
+                       "/* Folds the note of a day away and back. */",
+                       "var ynOn=0;",
+                       "function ToggleBox(cntrl)",
+                       "{",
+                       R"(if(eval("btnDing"+cntrl).innerText=="6"))",
+                       " {",
+                       R"(  eval("rowDong"+cntrl).style.display="none"; )",
+                       R"(  eval("btnDing"+cntrl).innerText="4";)",
+                       "  ynOn=1;",
+                       " }",
+                       " else",
+                       "  {",
+                       R"(   eval("rowDong"+cntrl).style.display="inline"; )",
+                       R"(   eval("btnDing"+cntrl).innerText="6";)",
+                       "   ynOn=0;",
+                       "  }",
+                       "}",
+                   });
+    return text + "\r\n";
 }
 
 std::string BuildReport(const std::string &begin, std::string &end, bool scripts, short &size,

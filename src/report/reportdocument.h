@@ -28,6 +28,10 @@ bool isReportRangeTooLong(const std::string &begin, const std::string &end);
 // The title of a report while the profile keeps none (its ViewTitle is empty).
 std::string defaultReportTitle();
 
+// The text of the report's own script, all that stands between its <SCRIPT>
+// and </SCRIPT>: a view that lets nothing else run allows exactly this text.
+std::string ReportScriptText();
+
 // Writes the report of the loaded days to AppFolder + "TamCalendar.htm", one
 // month table per month, and returns its path; empty when the begin is no date
 // and nothing was written, or when the person chose Abort at a write error. A size of 0 becomes 10

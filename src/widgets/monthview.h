@@ -22,6 +22,8 @@ class QPainter;
 class MonthView : public QWidget
 {
     Q_OBJECT
+    // The month arrows are buttons to assistive technology too.
+    friend class MonthArrowAccessible;
 
 public:
     explicit MonthView(QWidget *parent = nullptr);

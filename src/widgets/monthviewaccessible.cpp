@@ -228,6 +228,61 @@ private:
     mutable std::array<DayCellAccessible *, kCells> m_cells{};
 };
 
+// One of the two month arrows: a button that browses the months as a click does.
+class MonthArrowAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    MonthArrowAccessible(QAccessibleInterface *calendar, MonthView *view, int step)
+        : m_calendar(calendar), m_view(view), m_step(step)
+    {
+    }
+
+    bool isValid() const override { return !m_view.isNull(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_calendar->window(); }
+    QAccessibleInterface *parent() const override { return m_calendar; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override { return {}; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect area() const
+    {
+        return m_step < 0 ? m_view->previousArrowRect() : m_view->nextArrowRect();
+    }
+    QRect rect() const override { return onScreen(*m_view, area()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return {};
+        return m_step < 0 ? QStringLiteral("Previous month") : QStringLiteral("Next month");
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface *>(this)
+                   : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            m_view->scrollMonths(m_step);
+    }
+
+private:
+    QAccessibleInterface *m_calendar;
+    QPointer<MonthView> m_view;
+    int m_step;
+};
+
 MonthViewAccessible::MonthViewAccessible(MonthView *view)
     : QAccessibleWidget(view, QAccessible::Client)
 {
@@ -237,6 +292,8 @@ MonthViewAccessible::~MonthViewAccessible()
 {
     for (const auto &[index, table] : m_tables)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(table));
+    for (const auto &[step, button] : m_arrows)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(button));
 }
 
 void MonthViewAccessible::installFactory()
@@ -258,7 +315,7 @@ QAccessibleInterface *MonthViewAccessible::cellFor(MonthView *view, const QDate 
         static_cast<MonthViewAccessible *>(QAccessible::queryAccessibleInterface(view));
     if (!calendar)
         return nullptr;
-    for (int index = 0; index < calendar->childCount(); ++index) {
+    for (int index = 0; index < calendar->tableCount(); ++index) {
         auto *table = static_cast<MonthTableAccessible *>(calendar->child(index));
         if (QAccessibleInterface *cell = table->cellAt(date))
             return cell;
@@ -303,15 +360,33 @@ MonthView *MonthViewAccessible::monthView() const
     return static_cast<MonthView *>(widget());
 }
 
-int MonthViewAccessible::childCount() const
+int MonthViewAccessible::tableCount() const
 {
     return monthView()->MonthRows() * monthView()->MonthColumns();
+}
+
+int MonthViewAccessible::childCount() const
+{
+    return tableCount() + 2;
+}
+
+MonthArrowAccessible *MonthViewAccessible::arrow(int step) const
+{
+    MonthArrowAccessible *&button = m_arrows[step];
+    if (!button) {
+        button =
+            new MonthArrowAccessible(const_cast<MonthViewAccessible *>(this), monthView(), step);
+        QAccessible::registerAccessibleInterface(button);
+    }
+    return button;
 }
 
 QAccessibleInterface *MonthViewAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
+    if (index >= tableCount())
+        return arrow(index == tableCount() ? -1 : 1);
     MonthTableAccessible *&table = m_tables[index];
     if (!table) {
         table = new MonthTableAccessible(const_cast<MonthViewAccessible *>(this), index);
@@ -322,9 +397,13 @@ QAccessibleInterface *MonthViewAccessible::child(int index) const
 
 int MonthViewAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
+    for (const auto &[step, button] : m_arrows) {
+        if (button == child)
+            return tableCount() + (step < 0 ? 0 : 1);
+    }
     for (const auto &[index, table] : m_tables) {
         if (table == child)
-            return index < childCount() ? index : -1;
+            return index < tableCount() ? index : -1;
     }
     return -1;
 }
@@ -332,7 +411,11 @@ int MonthViewAccessible::indexOfChild(const QAccessibleInterface *child) const
 QAccessibleInterface *MonthViewAccessible::childAt(int x, int y) const
 {
     const QPoint pos = monthView()->mapFromGlobal(QPoint(x, y));
-    for (int index = 0; index < childCount(); ++index) {
+    for (int step : {-1, 1}) {
+        if (arrow(step)->area().contains(pos))
+            return arrow(step);
+    }
+    for (int index = 0; index < tableCount(); ++index) {
         if (monthView()->monthRect(index).contains(pos))
             return child(index);
     }

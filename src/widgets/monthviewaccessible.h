@@ -6,6 +6,7 @@
 #include <map>
 
 class MonthView;
+class MonthArrowAccessible;
 class MonthTableAccessible;
 
 // What assistive technology sees of a MonthView: the calendar holds one table per
@@ -13,6 +14,8 @@ class MonthTableAccessible;
 // A cell is named with the full date in English ("Thursday, December 10, 2026"),
 // then ", has a note" for a bold day and ", today"; blank cells are invisible.
 // Tables and cells follow the calendar as it scrolls: they name positions, not dates.
+// After the tables come the two month arrows, buttons named "Previous month" and
+// "Next month" that browse as a click on them does.
 class MonthViewAccessible : public QAccessibleWidget
 {
 public:
@@ -40,5 +43,9 @@ public:
     MonthView *monthView() const;
 
 private:
+    int tableCount() const;
+    MonthArrowAccessible *arrow(int step) const;
+
     mutable std::map<int, MonthTableAccessible *> m_tables;
+    mutable std::map<int, MonthArrowAccessible *> m_arrows;
 };

@@ -60,3 +60,15 @@ end_with_escape() {
     wait "$pid" || fail "the program failed"
     pid=""
 }
+
+# The window's frame on the screen in pixels, "left top width height": the
+# client area and the frame extents the window manager sets (none without one).
+outer_geometry() {
+    local x y w h left=0 right=0 top=0 bottom=0 extents
+    read -r x y w h < <(xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    [ -n "$extents" ] && IFS=, read -r left right top bottom <<<"$extents"
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}

@@ -3,11 +3,14 @@
 #include "forms/frmview.h"
 #include "forms/placement.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -298,6 +301,36 @@ TEST_F(CalendarWindow, RightClickOpensTheMenuAndLeftClickDoesNot)
                                   "Find...", "Import...", "-", "Cancel"}));
     EXPECT_EQ(calendar->findChild<QAction *>("mnuCalRez3")->text(), "<rezerved>");
     menu->close();
+}
+
+// A screen reader finds a window named for the program and the months it shows,
+// the helper that Escape presses named for what it does, and the pop-up menu
+// under the window while it is open.
+TEST_F(CalendarWindow, ScreenReadersFindTheWindowItsMonthsAndItsMenu)
+{
+    start();
+    mvwShow().setValue({2004, 3, 14});
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(calendar.get());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    const QString months =
+        "TamCal, " + QLocale(QLocale::English).toString(mvwShow().firstShownMonth(), "MMMM yyyy") +
+        " to " + QLocale(QLocale::English).toString(mvwShow().lastShownDay(), "MMMM yyyy");
+    EXPECT_EQ(window->text(QAccessible::Name), months);
+    EXPECT_EQ(calendar->findChild<QPushButton *>("btnQuit")->accessibleName(), "Close TamCal");
+
+    auto *menu = calendar->findChild<QMenu *>("MenuCal");
+    const int closedCount = window->childCount();
+    QTest::mouseClick(&mvwShow(), Qt::RightButton, {}, mvwShow().dayRect({2004, 3, 14}).center());
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_EQ(window->childCount(), closedCount + 1);
+    QAccessibleInterface *shownMenu = window->child(closedCount);
+    ASSERT_TRUE(shownMenu);
+    EXPECT_EQ(shownMenu->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(window->indexOfChild(shownMenu), closedCount);
+    EXPECT_EQ(shownMenu->child(0)->text(QAccessible::Name), "Edit...");
+    menu->close();
+    EXPECT_EQ(window->childCount(), closedCount);
 }
 
 // Keys go through the window, as a person's do, so an open pop-up menu takes them.

@@ -1,9 +1,11 @@
 #include "diaryfixture.h"
+#include "largefont.h"
 
 #include "profile/inifile.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QGroupBox>
@@ -304,6 +306,26 @@ TEST_F(DayEditor, TheDayPickerWorksFromTheKeyboard)
     EXPECT_EQ(QApplication::focusWidget(), text());
     press(Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A theme with a larger font (a dark desktop theme showed "C…l"): both buttons
+// are wide enough for their captions, side by side.
+TEST_F(DayEditor, ButtonsHoldTheirLongestCaptionInTheStylesFont)
+{
+    const tamcal::test::LargeFont largeFont;
+    open({2004, 3, 14});
+    QToolButton *save = button("btnSave");
+    QToolButton *close = button("btnClose");
+    EXPECT_GT(close->geometry().left(), save->geometry().right());
+    for (const bool isDirty : {true, false}) {
+        SCOPED_TRACE(isDirty);
+        if (isDirty)
+            type("x");
+        else
+            button("btnSave")->click();
+        EXPECT_EQ(close->text(), isDirty ? "&Cancel" : "&Close");
+        EXPECT_GE(close->width(), close->sizeHint().width());
+    }
 }
 
 TEST_F(DayEditor, ControlsAreNamedForScreenReaders)

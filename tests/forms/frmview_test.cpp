@@ -2,14 +2,18 @@
 #include "eventwait.h"
 #include "forms/frmview.h"
 #include "forms/reportoutput.h"
+#include "forms/reportwindows.h"
+#include "largefont.h"
 #include "modal.h"
 #include "report/reportdocument.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -107,6 +111,29 @@ QString pdfInfo(const QString &path, const QString &field)
     return {};
 }
 
+// Catches what the program hands to the desktop's browser.
+class LinkCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    LinkCatcher()
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~LinkCatcher() override
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
 QString pageText(QWebEnginePage &page)
 {
     return runScript(page, "document.body ? document.body.innerText : ''").toString();
@@ -149,7 +176,8 @@ protected:
         return waitUntil([&] { return loaded.contains(url); }, kLoadTimeoutMs);
     }
 
-    QUrl fileUrl(const char *name) const { return QUrl::fromLocalFile(folder.filePath(name)); }
+    // The window shows the pages of its folder through its own scheme.
+    static QUrl pageUrl(const char *name) { return tamcal::reportPageUrl(name); }
 
     template <typename T> T *child(const char *name) const { return view->findChild<T *>(name); }
 
@@ -230,7 +258,7 @@ TEST_F(ReportWindow, GoShowsTheWaitPageThenTheReportWithWorkingToggles)
     openView({2004, 3, 1}, {2004, 3, 31});
     QString waitPageShown;
     view->onProgress = [&](int call) {
-        if (call == 0 && waitForLoad(fileUrl("pleasewait.htm")))
+        if (call == 0 && waitForLoad(pageUrl("pleasewait.htm")))
             waitPageShown = pageText(*web->page());
     };
     pressGo();
@@ -255,8 +283,8 @@ TEST_F(ReportWindow, GoShowsTheWaitPageThenTheReportWithWorkingToggles)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(view->isBuilding());
 
-    ASSERT_TRUE(waitForLoad(fileUrl("TamCalendar.htm")));
-    EXPECT_EQ(web->url(), fileUrl("TamCalendar.htm"));
+    ASSERT_TRUE(waitForLoad(pageUrl("TamCalendar.htm")));
+    EXPECT_EQ(web->url(), pageUrl("TamCalendar.htm"));
     // Once the report is up, the build's status has done its work.
     auto *panel = child<QLabel>("stbPanel1");
     EXPECT_EQ(panel->text(), "");
@@ -284,7 +312,7 @@ TEST_F(ReportWindow, TogglesShowAsTrianglesAndFoldTheirDay)
 {
     openView({2004, 3, 1}, {2004, 3, 2});
     pressGo();
-    ASSERT_TRUE(waitForLoad(fileUrl("TamCalendar.htm")));
+    ASSERT_TRUE(waitForLoad(pageUrl("TamCalendar.htm")));
     const QString width = "document.getElementById('btnDing1').getBoundingClientRect().width";
     waitUntil([&] { return runScript(*web->page(), width).toDouble() > 16.5; }, kLoadTimeoutMs);
 
@@ -337,10 +365,10 @@ TEST_F(ReportWindow, ScriptsAndTextSizeReachTheReport)
         EXPECT_TRUE(report.contains(c.rule));
     }
     // Builds in quick succession end on the report, not on a page loaded in between.
-    ASSERT_TRUE(waitForLoad(fileUrl("TamCalendar.htm")));
+    ASSERT_TRUE(waitForLoad(pageUrl("TamCalendar.htm")));
     waitUntil([] { return false; }, 300);
-    EXPECT_EQ(loaded.last(), fileUrl("TamCalendar.htm"));
-    EXPECT_EQ(web->url(), fileUrl("TamCalendar.htm"));
+    EXPECT_EQ(loaded.last(), pageUrl("TamCalendar.htm"));
+    EXPECT_EQ(web->url(), pageUrl("TamCalendar.htm"));
 }
 
 // A note's markup is copied into the report as it is; with "No Scripts" ticked
@@ -355,12 +383,59 @@ TEST_F(ReportWindow, NoScriptsRunsNoScriptAtAll)
         loaded.clear();
         child<QCheckBox>("chkScripts")->setChecked(noScripts);
         pressGo();
-        ASSERT_TRUE(waitForLoad(fileUrl("TamCalendar.htm")));
+        ASSERT_TRUE(waitForLoad(pageUrl("TamCalendar.htm")));
         EXPECT_TRUE(fileText(folder.filePath("TamCalendar.htm"))
                         .contains("<b>bold</b><script>document.title='ran';</script>"));
-        const bool ran = waitUntil([&] { return web->title() == "ran"; }, 1000);
-        EXPECT_EQ(ran, !noScripts);
+        EXPECT_FALSE(waitUntil([&] { return web->title() == "ran"; }, 1000));
     }
+}
+
+// Notes may come from another computer or an import: whatever markup they hold
+// shows as markup, but only the report's own toggles run, and the view stays on
+// the report. A link opens in the desktop's browser instead.
+TEST_F(ReportWindow, OnlyTheReportsOwnScriptRunsAndTheViewStaysOnTheReport)
+{
+    writeProfile("[Days]\r\n" +
+                 noteLine({2004, 3, 14},
+                          "<b>bold</b><ul><li id=noteItem>item</li></ul>"
+                          "<script>document.title='script';alert(1)</script>"
+                          "<img src=nothing onerror=\"document.title='onerror'\">"
+                          "<a id=scriptLink href=\"javascript:document.title='link'\">js</a>"
+                          "<a id=webLink href=\"https://example.org/page\">web</a>"
+                          "<a id=fileLink href=\"file:///etc/passwd\">file</a>"
+                          "<meta http-equiv=refresh content=\"1;url=https://example.org/away\">"));
+    LinkCatcher links;
+    openView({2004, 3, 13}, {2004, 3, 14});
+    pressGo();
+    ASSERT_TRUE(waitForLoad(pageUrl("TamCalendar.htm")));
+    const QUrl report = web->url();
+    EXPECT_EQ(runScript(*web->page(), "document.querySelector('b').innerText + '|' + "
+                                      "document.getElementById('noteItem').parentNode.tagName")
+                  .toString(),
+              "bold|UL");
+    runScript(*web->page(), "document.getElementById('scriptLink').click(); 0");
+    // A link to anything but the web or mail is not followed; the status line says so.
+    runScript(*web->page(), "document.getElementById('fileLink').click(); 0");
+    EXPECT_TRUE(waitUntil(
+        [&] { return child<QLabel>("stbPanel1")->text() == "Not opened: file:///etc/passwd"; },
+        kLoadTimeoutMs))
+        << child<QLabel>("stbPanel1")->text().toStdString();
+    runScript(*web->page(), "document.getElementById('webLink').click(); 0");
+
+    // The refresh would have gone after a second; a note's script marks the title.
+    const QStringList marks = {"script", "onerror", "link"};
+    EXPECT_FALSE(
+        waitUntil([&] { return marks.contains(web->title()) || web->url() != report; }, 2000))
+        << web->title().toStdString() << " " << web->url().toString().toStdString();
+    EXPECT_EQ(web->url(), report);
+    EXPECT_EQ(links.opened, QList<QUrl>({QUrl("https://example.org/page")}));
+    // The report's own toggles still fold and unfold.
+    const QString toggle = "document.getElementById('btnDing1').click();"
+                           "getComputedStyle(document.getElementById('rowDong1')).display";
+    EXPECT_EQ(runScript(*web->page(), toggle).toString(), "none");
+    EXPECT_EQ(runScript(*web->page(), toggle).toString(), "inline");
+    // The file keeps the note as it was written.
+    EXPECT_TRUE(fileText(folder.filePath("TamCalendar.htm")).contains("<script>document.title="));
 }
 
 TEST_F(ReportWindow, PickersChangeTheNextBuildOnlyAndGoDuringABuildIsIgnored)
@@ -518,7 +593,7 @@ TEST_F(ReportWindow, ShowsTheErrorPageWhenNoReportIsWritten)
     EXPECT_FALSE(view->isBuilding());
     ASSERT_FALSE(prompt.messages.empty());
     EXPECT_EQ(prompt.messages.front().title, "An Error Occured!");
-    ASSERT_TRUE(waitForLoad(fileUrl("viewerror.htm")));
+    ASSERT_TRUE(waitForLoad(pageUrl("viewerror.htm")));
     EXPECT_TRUE(pageText(*web->page()).contains("Error Building Report!"));
 }
 
@@ -528,18 +603,25 @@ TEST_F(ReportWindow, BrowserFitsTheWindowAndProgressTakesWhatTheBarCan)
     view->show();
     auto *browser = child<QWebEngineView>("webReporter");
     const int barHeight = child<QStatusBar>("stbPane")->height();
+    // The browser starts at 1320 twips, or below the frame where the font has
+    // grown the frame's controls and with them the frame.
+    const QRect frame = child<QWidget>("Frame1")->geometry();
+    EXPECT_TRUE(QRect(QPoint(), frame.size()).contains(child<QWidget>("btnSave")->geometry()));
+    const int top = browser->y();
+    EXPECT_GE(top, 88);
+    EXPECT_GT(top, frame.bottom());
     struct Size
     {
         const char *name;
         QSize window;
         QSize browser;
     };
-    // Width: inner width - 50 twips; height: inner height - 1320 twips (its top) -
+    // Width: inner width - 50 twips; height: inner height - its top -
     // the status bar - 50 twips; a negative result keeps the size it had.
     const Size sizes[] = {
-        {"designed", {422, 404}, {419, 404 - 88 - barHeight - 3}},
-        {"larger", {700, 600}, {697, 600 - 88 - barHeight - 3}},
-        {"lower than the browser's top", {500, 60}, {497, 600 - 88 - barHeight - 3}},
+        {"designed", {422, 404}, {419, 404 - top - barHeight - 3}},
+        {"larger", {700, 600}, {697, 600 - top - barHeight - 3}},
+        {"lower than the browser's top", {500, 60}, {497, 600 - top - barHeight - 3}},
     };
     for (const Size &s : sizes) {
         SCOPED_TRACE(s.name);
@@ -568,6 +650,26 @@ TEST_F(ReportWindow, BrowserFitsTheWindowAndProgressTakesWhatTheBarCan)
         EXPECT_EQ(child<QProgressBar>("prbStat")->value(), p.barValue);
         EXPECT_EQ(child<QProgressBar>("prbStat")->maximum(), p.barMaximum);
     }
+}
+
+// A theme with a larger font: the controls of the frame keep apart, the frame
+// holds them all, and the browser starts below it.
+TEST_F(ReportWindow, ControlsKeepApartInALargerFont)
+{
+    const tamcal::test::LargeFont largeFont;
+    openView({2004, 3, 1}, {2004, 3, 2});
+    const QRect frame = child<QWidget>("Frame1")->geometry();
+    const char *const rows[][2] = {{"Label3", "dtpBeg"},          {"dtpBeg", "Label1"},
+                                   {"Label1", "dtpEnd"},          {"Label2", "cboFontSize"},
+                                   {"cboFontSize", "chkScripts"}, {"chkScripts", "btnSave"},
+                                   {"btnSave", "btnOutput"}};
+    for (const auto &[left, right] : rows) {
+        SCOPED_TRACE(std::string(left) + " before " + right);
+        EXPECT_LT(child<QWidget>(left)->geometry().right(), child<QWidget>(right)->x());
+        EXPECT_TRUE(QRect(QPoint(), frame.size()).contains(child<QWidget>(right)->geometry()));
+    }
+    EXPECT_LT(child<QWidget>("cboFontSize")->geometry().bottom(), child<QWidget>("prbStat")->y());
+    EXPECT_LT(frame.bottom(), web->y());
 }
 
 TEST_F(ReportWindow, ARangeTooLongForAReportIsRefused)
@@ -651,7 +753,7 @@ protected:
     void buildShown()
     {
         pressGo();
-        ASSERT_TRUE(waitForLoad(fileUrl("TamCalendar.htm")));
+        ASSERT_TRUE(waitForLoad(pageUrl("TamCalendar.htm")));
         ASSERT_TRUE(waitUntil([this] { return child<QAction>("mnuSavePdf")->isEnabled(); },
                               kLoadTimeoutMs));
     }
@@ -828,3 +930,5 @@ TEST_F(ReportOutput, PrintOffersQtsPrintDialogAndPrintsTheReport)
 }
 
 } // namespace
+
+#include "frmview_test.moc"

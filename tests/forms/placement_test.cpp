@@ -47,6 +47,50 @@ TEST(ClampToScreen, PullsOffScreenValuesBack)
     }
 }
 
+// Whatever the clamp leaves hanging over an edge comes back onto the screen, on
+// a screen of 1280 x 1024 pixels and on the same screen scaled by 2, which holds
+// 640 x 512 device-independent pixels.
+TEST(PlaceOnScreen, WindowsOpenWhollyOnTheScreen)
+{
+    const QSizeF scaledScreen(9600, 7680);
+    struct Case
+    {
+        const char *name;
+        QSizeF screen;
+        Placement stored;
+        Placement expected;
+    };
+    const Case cases[] = {
+        {"on screen stays", kScreen, {120, 120, 6330, 7065}, {120, 120, 6330, 7065}},
+        {"over the right edge", kScreen, {120, 15000, 6330, 7065}, {120, 12870, 6330, 7065}},
+        {"over the bottom edge", kScreen, {12000, 120, 6330, 7065}, {8295, 120, 6330, 7065}},
+        {"left equal to the width", kScreen, {120, 19200, 6330, 7065}, {120, 12870, 6330, 7065}},
+        {"too wide, on a second display", kScreen, {0, 19500, 30000, 7065}, {0, 0, 19100, 7065}},
+        {"too wide, moved back by the 100 spare",
+         kScreen,
+         {0, 5000, 30000, 7065},
+         {0, 100, 19100, 7065}},
+        {"the size of the screen", kScreen, {300, 300, 19200, 15360}, {0, 0, 19200, 15360}},
+        {"calendar at scale 2", scaledScreen, {2850, 4500, 9465, 7380}, {300, 135, 9465, 7380}},
+        {"editor at scale 2", scaledScreen, {270, 6465, 6300, 6870}, {270, 3300, 6300, 6870}},
+        {"a full-size window at scale 2",
+         scaledScreen,
+         {120, 120, 19100, 15260},
+         {100, 100, 9500, 7580}},
+        {"minimised window", kScreen, {-48000, -48000, 2400, 405}, {0, 0, 2400, 405}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Placement placed = tamcal::placeOnScreen(c.stored, c.screen);
+        EXPECT_EQ(placed.Top, c.expected.Top);
+        EXPECT_EQ(placed.Left, c.expected.Left);
+        EXPECT_EQ(placed.Width, c.expected.Width);
+        EXPECT_EQ(placed.Height, c.expected.Height);
+        EXPECT_LE(placed.Left + placed.Width, c.screen.width());
+        EXPECT_LE(placed.Top + placed.Height, c.screen.height());
+    }
+}
+
 // A 6330 x 7065-twip window (422 x 471 pixels) beside an owner of the same size.
 TEST(BesideOwner, RightThenLeftThenCascaded)
 {
@@ -111,6 +155,21 @@ TEST_F(PlacementStore, StoredValuesAreRestoredAndClamped)
     tamcal::RestorePlacement(window);
     // Height is no number: the window keeps its created 80 pixels.
     EXPECT_EQ(tamcal::windowPlacement(window), (Placement{0, 300, 4500, 1200}));
+}
+
+// Stored on a larger screen, or before the screen was scaled: the window opens
+// wholly on the screen it has now.
+TEST_F(PlacementStore, AWindowHangingOverTheScreenEdgeOpensWhollyOnIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    store("Top", QString::number((screen.height() - 100) * 15));
+    store("Left", QString::number((screen.width() - 200) * 15));
+    store("Width", "6330");
+    store("Height", "7065");
+    tamcal::RestorePlacement(window);
+    EXPECT_TRUE(screen.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_EQ(window.frameGeometry().size(), QSize(422, 471));
 }
 
 TEST_F(PlacementStore, SavedAsTwipsTextUnderTheWindowName)

@@ -4,6 +4,7 @@
 
 #include "diaryfixture.h"
 #include "eventwait.h"
+#include "forms/reportwindows.h"
 
 #include <QAction>
 #include <QColor>
@@ -61,7 +62,9 @@ TEST_F(LoadedReportWindow, EngineComesWithTheFirstReportWindowAndShowsTheReport)
     QWidget *web = window->findChild<QWidget *>("webReporter");
     ASSERT_TRUE(web);
     window->findChild<QToolButton *>("btnSave")->click();
-    const QUrl report = QUrl::fromLocalFile(folder.filePath("TamCalendar.htm"));
+    // Served through the scheme the library registers as it loads, after the
+    // application object is made.
+    const QUrl report = tamcal::reportPageUrl("TamCalendar.htm");
     EXPECT_TRUE(waitUntil([&] { return web->property("url").toUrl() == report; }, 30000));
     // The report's day numbers are the only green on the page.
     EXPECT_TRUE(waitUntil([&] { return hasReportGreen(web->grab().toImage()); }, 30000));

@@ -465,7 +465,8 @@ TEST_F(MonthViewTest, ScreenReadersSeeMonthTablesOfNamedDays)
 {
     QAccessibleInterface *calendar = QAccessible::queryAccessibleInterface(&view);
     ASSERT_TRUE(calendar);
-    EXPECT_EQ(calendar->childCount(), 6);
+    // Six month tables, then the two arrows.
+    EXPECT_EQ(calendar->childCount(), 8);
     QAccessibleInterface *march = calendar->child(0);
     ASSERT_TRUE(march);
     EXPECT_EQ(march->role(), QAccessible::Table);
@@ -520,6 +521,35 @@ TEST_F(MonthViewTest, ScreenReadersSeeMonthTablesOfNamedDays)
     EXPECT_TRUE(todayCell->text(QAccessible::Name).endsWith(", today"));
     EXPECT_TRUE(todayCell->text(QAccessible::Name)
                     .startsWith(QLocale(QLocale::English).toString(today, "dddd, MMMM d, yyyy")));
+}
+
+// The arrows are buttons named for what they do; pressing one browses as a
+// click does, leaving the selected day where it is.
+TEST_F(MonthViewTest, MonthArrowsAreNamedButtonsThatBrowse)
+{
+    QAccessibleInterface *calendar = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_TRUE(calendar);
+    const QDate selected = view.Value();
+    const struct
+    {
+        int index;
+        const char *name;
+        QDate firstMonth;
+    } arrows[] = {{6, "Previous month", {2004, 2, 1}}, {7, "Next month", {2004, 3, 1}}};
+    for (const auto &a : arrows) {
+        SCOPED_TRACE(a.name);
+        QAccessibleInterface *arrow = calendar->child(a.index);
+        ASSERT_TRUE(arrow);
+        EXPECT_EQ(arrow->role(), QAccessible::Button);
+        EXPECT_EQ(arrow->text(QAccessible::Name), a.name);
+        EXPECT_EQ(arrow->parent(), calendar);
+        EXPECT_EQ(calendar->indexOfChild(arrow), a.index);
+        EXPECT_EQ(calendar->childAt(arrow->rect().center().x(), arrow->rect().center().y()), arrow);
+        ASSERT_TRUE(arrow->actionInterface());
+        arrow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(view.firstShownMonth(), a.firstMonth);
+        EXPECT_EQ(view.Value(), selected);
+    }
 }
 
 std::vector<std::pair<QAccessible::Event, QString>> announced;
