@@ -49,7 +49,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     tamcal::bench::TenYearCalendar started;
-    const tamcal::bench::TenYearProfile &profile = started.profile();
     frmCalView &calendar = started.window();
     QCoreApplication::processEvents();
 
