@@ -10,7 +10,8 @@ import time
 
 import pyatspi
 
-MENU_ITEMS = ["Edit...", "View Selected...", "Refresh", "Settings...", "Find...", "Cancel"]
+MENU_ITEMS = ["Edit...", "View Selected...", "Refresh", "Settings...", "Find...", "Import...",
+              "Cancel"]
 
 
 def descendants(node, depth=0):
