@@ -22,6 +22,8 @@ scripts/desktop.sh tests/desktop/renamed_profile.sh build/bin/tamcal
 tests/sync/syncthing_conflict.sh build/bin/tamcal
 scripts/desktop.sh tests/desktop/second_copy.sh build/bin/tamcal
 scripts/desktop.sh tests/desktop/scaled_placement.sh build/bin/tamcal
+QT_SCALE_FACTOR=2 scripts/desktop.sh build/tests/forms/test_forms \
+    --gtest_filter='SettingsWindow.PartsKeepApartAtAnyScale'
 scripts/desktop.sh dbus-run-session -- tests/desktop/accessibility.sh build/bin/tamcal
 scripts/build.sh build-asan -DTAMCAL_SANITIZE=ON -DTAMCAL_GUI=OFF -DTAMCAL_BENCH=OFF \
     -DTAMCAL_WERROR=ON

@@ -104,6 +104,7 @@ frmSettings::frmSettings(QWidget *owner, CalendarSettings &calendar, tamcal::Use
     layout->addWidget(buildBackground());
     layout->addWidget(buildReport());
     layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     m_chkDoPopup->setObjectName("chkDoPopup");
     loadValues();
 }

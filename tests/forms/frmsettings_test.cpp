@@ -514,6 +514,23 @@ TEST_F(SettingsWindow, EveryControlHasAnAccessKeyOfItsOwn)
     }
 }
 
+// At any scale nothing of the dialog covers another part of it: the picture's
+// name stays below the preview, and the last row inside the dialog. The test
+// scripts run it at scale factor 2 too, where the dialog came out too short.
+TEST_F(SettingsWindow, PartsKeepApartAtAnyScale)
+{
+    start();
+    frmSettings &dialog = openSettings();
+    QTest::qWait(50);
+    const auto inDialog = [&dialog](const char *name) {
+        QWidget &part = control<QWidget>(dialog, name);
+        return QRect(part.mapTo(&dialog, QPoint()), part.size());
+    };
+    EXPECT_LT(inDialog("imgPreview").bottom(), inDialog("lblPicture").top());
+    EXPECT_LT(inDialog("lblPicture").bottom(), inDialog("txtViewTitle").top());
+    EXPECT_TRUE(dialog.rect().contains(inDialog("btnOK")));
+}
+
 // An empty title box shows, greyed, the title that a report then gets.
 TEST_F(SettingsWindow, TheEmptyTitleShowsTheTitleAReportGets)
 {
