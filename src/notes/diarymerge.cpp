@@ -96,7 +96,7 @@ private:
     void compareDay(year_month_day day, const std::string &key, const std::string &mineValue,
                     const std::string &otherValue)
     {
-        auto mine = textOf(mineValue, key, [this] { return runSecret(); });
+        auto mine = textOf(mineValue, key, [] { return runSecret(); });
         auto other = otherText(key, otherValue);
         if (!mine || !other)
             m_plan.notOpened.push_back(day);
