@@ -38,28 +38,43 @@ QRect onScreen(const MonthView &view, const QRect &rect)
 
 } // namespace
 
+// A part of the calendar with no children of its own, under `parent`; it lives
+// as long as the calendar it reads.
+class LeafAccessible : public QAccessibleInterface
+{
+public:
+    LeafAccessible(QAccessibleInterface *parent, MonthView *view) : m_parent(parent), m_view(view)
+    {
+    }
+
+    bool isValid() const override { return !m_view.isNull(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_parent->window(); }
+    QAccessibleInterface *parent() const override { return m_parent; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+protected:
+    QAccessibleInterface *m_parent;
+    QPointer<MonthView> m_view;
+};
+
 // One cell of a month table: the date in it is read from the calendar each time.
-class DayCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
+class DayCellAccessible : public LeafAccessible, public QAccessibleTableCellInterface
 {
 public:
     DayCellAccessible(QAccessibleInterface *table, MonthView *view, int month, int cell)
-        : m_table(table), m_view(view), m_month(month), m_cell(cell)
+        : LeafAccessible(table, view), m_month(month), m_cell(cell)
     {
     }
 
     QDate date() const { return m_view->dateInCell(m_month, m_cell); }
 
-    bool isValid() const override { return !m_view.isNull(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_table->window(); }
-    QAccessibleInterface *parent() const override { return m_table; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QRect rect() const override { return onScreen(*m_view, m_view->dayRect(date())); }
-    void setText(QAccessible::Text, const QString &) override {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -96,11 +111,9 @@ public:
     int rowIndex() const override { return m_cell / kWeekDays; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
-    QAccessibleInterface *table() const override { return m_table; }
+    QAccessibleInterface *table() const override { return m_parent; }
 
 private:
-    QAccessibleInterface *m_table;
-    QPointer<MonthView> m_view;
     int m_month;
     int m_cell;
 };
@@ -229,25 +242,16 @@ private:
 };
 
 // One of the two month arrows: a button that browses the months as a click does.
-class MonthArrowAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+class MonthArrowAccessible : public LeafAccessible, public QAccessibleActionInterface
 {
 public:
     MonthArrowAccessible(QAccessibleInterface *calendar, MonthView *view, int step)
-        : m_calendar(calendar), m_view(view), m_step(step)
+        : LeafAccessible(calendar, view), m_step(step)
     {
     }
 
-    bool isValid() const override { return !m_view.isNull(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_calendar->window(); }
-    QAccessibleInterface *parent() const override { return m_calendar; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override { return {}; }
-    void setText(QAccessible::Text, const QString &) override {}
 
     QRect area() const
     {
@@ -278,8 +282,6 @@ public:
     }
 
 private:
-    QAccessibleInterface *m_calendar;
-    QPointer<MonthView> m_view;
     int m_step;
 };
 
